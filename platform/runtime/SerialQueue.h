@@ -1,0 +1,47 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform {
+
+// A named worker thread that runs closures one at a time, in the order they were
+// queued. The thread sleeps while nothing is queued. Destroying the queue runs what
+// is still queued, then joins the thread.
+class SerialQueue {
+public:
+    explicit SerialQueue(std::string name);
+    ~SerialQueue();
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    // Queues the task and returns at once.
+    void async(std::function<void()> task);
+    // Queues the task and waits until it ran. On the queue's own thread it runs the
+    // task inline: waiting there would never end.
+    void sync(const std::function<void()>& task);
+    // True on the queue's own thread.
+    bool isCurrent() const;
+    // Waits until nothing is queued or running (for tests).
+    void waitUntilIdle();
+
+private:
+    void work();
+
+    std::string name_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> tasks_;
+    bool running_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+} // namespace platform
