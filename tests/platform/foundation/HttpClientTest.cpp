@@ -299,3 +299,30 @@ TEST_F(AsyncHttpFixture, ASlowAsyncRequestDoesNotHoldUpTheMainThread) {
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, 10));
     EXPECT_TRUE(failed);
 }
+
+TEST(HttpClient, AFailedRequestLogsItsAddressWithoutQueryOrUser) {
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t length = sizeof addr;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &length);
+    const std::string port = std::to_string(ntohs(addr.sin_port));
+    ::close(probe);
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    HttpResponse refused = HttpClient::perform(
+        HttpRequest::get("http://127.0.0.1:" + port + "/graph/me?access_token=SECRET-q1#SECRET-f1"));
+    HttpResponse foreign = HttpClient::perform(HttpRequest::get("ftp://SECRET-u1:SECRET-p1@127.0.0.1/x?SECRET-q2"));
+    HttpResponse broken = HttpClient::perform(HttpRequest::get("no scheme SECRET-b1?access_token=SECRET-q3"));
+    setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].find("HttpClient: GET http://127.0.0.1:" + port + "/graph/me failed: "), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "HttpClient: unsupported URL: ftp://127.0.0.1/x");
+    EXPECT_EQ(lines[2], "HttpClient: unsupported URL: (not an address)");
+    for (auto& line : lines)
+        EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+    for (auto* response : {&refused, &foreign, &broken})
+        EXPECT_EQ(response->error.find("SECRET"), std::string::npos) << response->error;
+}
