@@ -5,6 +5,7 @@
 // reply before it.
 #include "net/Message.h"
 #include "platform/runtime/Log.h"
+#include "tests/support/MarkerCommand.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -14,21 +15,18 @@
 
 namespace kavo::test {
 
-// A command no handler of the client knows: its reply is read, logged and dropped.
-constexpr int16_t kReaderMarker = 32123;
-
 // Waits until the client's reader has handed every reply the portal sent before this call
 // to its listener, so that their main-thread work is posted, while the main thread runs
 // none of it. The log is captured meanwhile and written on as usual. False when the
 // reader has not come to the marker within `timeout` seconds (a bound, not a guess).
-template <class Portal> bool readerHasRead(Portal& portal, double timeout = 10) {
+template <class Portal> bool readerHasRead(Portal& portal, double timeout = 30) {
     struct Seen {
         std::mutex mutex;
         std::condition_variable changed;
         bool marker = false;
     };
     auto seen = std::make_shared<Seen>();
-    const std::string line = "message command " + std::to_string(kReaderMarker);
+    const std::string line = "message command " + std::to_string(kMarkerCommand);
     platform::setLogSink([seen, line](const std::string& logged) {
         platform::writeLogLine(logged);
         if (logged != line) return;
@@ -38,7 +36,7 @@ template <class Portal> bool readerHasRead(Portal& portal, double timeout = 10) 
         }
         seen->changed.notify_all();
     });
-    bool read = portal.sendToClient(Message(kReaderMarker));
+    bool read = portal.sendToClient(Message(kMarkerCommand));
     if (read) {
         std::unique_lock lock(seen->mutex);
         read = seen->changed.wait_for(lock, std::chrono::duration<double>(timeout), [&] { return seen->marker; });
