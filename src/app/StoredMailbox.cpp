@@ -4,7 +4,9 @@
 #include "platform/runtime/Log.h"
 
 #include <malloc.h>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace kavo {
 
@@ -19,7 +21,30 @@ bool isDropped(const std::atomic<bool>* dropped) {
     return dropped && dropped->load(std::memory_order_relaxed);
 }
 
+// The tests' hook, set and called from any thread; never destroyed, so that a read still
+// running at the exit finds it.
+std::mutex hookMutex;
+std::function<void(StoredMailbox::TestMoment, size_t)>& testHook() {
+    static auto* hook = new std::function<void(StoredMailbox::TestMoment, size_t)>();
+    return *hook;
+}
+
+void tellTestHook(StoredMailbox::TestMoment moment, size_t mails) {
+    std::function<void(StoredMailbox::TestMoment, size_t)> hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = testHook();
+    }
+    // Called without the lock: the hook may hold this thread while a test sets another.
+    if (hook) hook(moment, mails);
+}
+
 } // namespace
+
+void StoredMailbox::setTestHook(std::function<void(TestMoment, size_t mails)> hook) {
+    std::lock_guard lock(hookMutex);
+    testHook() = std::move(hook);
+}
 
 StoredMailbox StoredMailbox::read(int32_t iddb) {
     return read(MailStore::shared().storedCopy(iddb));
@@ -36,9 +61,10 @@ StoredMailbox StoredMailbox::read(Copy copy, const std::atomic<bool>* dropped) {
         return stored;
     }
     platform::log(whose + "reading");
+    const auto tellDropped = [&] { platform::log(whose + "dropped, not read"); };
     const auto stop = [&] {
         if (!isDropped(dropped)) return false;
-        platform::log(whose + "dropped, not read");
+        tellDropped();
         return true;
     };
     if (!copy.mails.isNull()) {
@@ -46,19 +72,39 @@ StoredMailbox StoredMailbox::read(Copy copy, const std::atomic<bool>* dropped) {
         // The value shares its text with the defaults: the decode happens where it lies.
         const platform::Bytes& archive = copy.mails.dataValue();
         if (stop()) return stored;
-        // Each mail goes straight to the list and is counted while its texts are at hand.
-        const bool readable = KavoMessage::unarchiveEach(archive, [&stored](std::shared_ptr<KavoMessage> m) {
-            if (!m) return;
+        // Each mail goes straight to the list and is counted while its texts are at hand. The
+        // decode of a large mailbox is most of a read: a drop stops it at the next look.
+        size_t decoded = 0;
+        bool stopped = false;
+        const bool readable = KavoMessage::unarchiveEach(archive, [&](std::shared_ptr<KavoMessage> m) {
+            if (++decoded % kDropLook == 0) {
+                tellTestHook(TestMoment::Decoding, decoded);
+                if (isDropped(dropped)) {
+                    stopped = true;
+                    return false;
+                }
+            }
+            if (!m) return true;
             stored.index_.add(*m);
             stored.notices_ += m->type() == KavoMessage::kTypeLatestOnly;
             stored.friendRequests_ += m->type() == KavoMessage::kTypeFriendRequest && m->isRequestAddFriend();
             stored.mails_.push_back(std::move(m));
+            return true;
         });
-        if (!readable) {
+        if (stopped) {
+            platform::log(whose + std::to_string(decoded) + " mails decoded");
+            tellDropped();
+        } else if (!readable) {
             platform::log(whose + "cannot be read; starting empty");
-            stored.mails_.clear();
-            stored.index_.clear();
+        }
+        if (stopped || !readable) {
+            // What was decoded goes here, as a dropped mailbox does.
+            StoredMailbox decodedPart;
+            std::swap(decodedPart.mails_, stored.mails_);
+            std::swap(decodedPart.index_, stored.index_);
             stored.notices_ = stored.friendRequests_ = 0;
+            discard(std::move(decodedPart));
+            if (stopped) return stored;
         }
         // The mails as read, for the save after the restore. Made once they are all read, in
         // small blocks: the reading left that much free in the heap, so they take no memory
@@ -83,9 +129,12 @@ StoredMailbox StoredMailbox::read(Copy copy, const std::atomic<bool>* dropped) {
 }
 
 void StoredMailbox::discard(StoredMailbox&& mailbox) {
-    const bool large = mailbox.count() >= kLargeMailbox;
+    const size_t mails = mailbox.count();
     mailbox = StoredMailbox();
-    if (large) ::malloc_trim(0);
+    if (mails >= kLargeMailbox) {
+        ::malloc_trim(0);
+        tellTestHook(TestMoment::GivenBack, mails);
+    }
 }
 
 } // namespace kavo
