@@ -488,11 +488,12 @@ TEST(StubAccounts, AStoreReceiptIsCreditedOnceAndConfirmedEveryTime) {
               (std::vector<std::string>{"Nạp Zel qua cửa hàng (+20.000 Zel)", "Nạp Zel qua cửa hàng (+20.000 Zel)"}));
 }
 
-// What the answer to a card (71 of a card's channel, its carrier, serial and code) tells:
-// its status (1: added), its text and the balance.
+// What the answer to a card (71 of a card's channel, the kind chosen, its serial and code)
+// tells: its status (1: added), its text and the balance.
 std::tuple<int, std::string, int64_t> cardAnswer(StubPerson& person, int8_t channel, const std::string& serial,
-                                                 const std::string& code = "5678") {
-    person.send(71, Bytes().byte(channel).byte(channel == 8 ? 5 : 1).utf(serial).utf(code).data());
+                                                 const std::string& code = "5678", int kind = -1) {
+    const int8_t chosen = int8_t(kind >= 0 ? kind : channel == 8 ? 5 : 1);
+    person.send(71, Bytes().byte(channel).byte(chosen).utf(serial).utf(code).data());
     auto answer = person.next(71);
     if (!answer) return {-1, "no answer", -1};
     answer->readByte();
@@ -502,17 +503,36 @@ std::tuple<int, std::string, int64_t> cardAnswer(StubPerson& person, int8_t chan
     return {status, text, answer->readLong()};
 }
 
+// The card kinds the stub's top-up list (44) offers, by the channel they are listed under
+// (a card's rows give their kind after the channel; the text message's and the store's
+// rows give none).
+std::set<std::pair<int, int>> listedCardKinds(StubPerson& person) {
+    person.send(44, {});
+    auto list = person.next(44);
+    std::set<std::pair<int, int>> kinds;
+    while (list && list->available()) {
+        const int channel = list->readByte();
+        if (channel == 2 || channel == 8) kinds.insert({channel, list->readByte()});
+        for (int field = 0; field < 3; ++field)
+            list->readUTF();
+    }
+    return kinds;
+}
+
 // A scratch card pays once, however often it comes: a player whose answer was lost types
 // it again. Sent twice on one connection, again from a second connection of the same
 // person, by another person and after the stub was started anew on the same accounts, it
 // adds 50,000 Zel once and is refused as used (in the player's language) with the balance
-// as it is; another card, a promotion card among them, adds its own. An empty store
-// receipt is no receipt: refused, nothing added.
+// as it is; another card adds its own. A card is its serial: under every kind of card the
+// list offers and as a promotion card it is used once credited, and a card of a kind the
+// list does not offer is not valid, adds nothing and is not kept. An empty store receipt is
+// no receipt: refused, nothing added.
 TEST(StubAccounts, AScratchCardPaysOnceAndIsRefusedAsUsedAfter) {
     TestFolder folder;
     const std::vector<std::string> kept = {"--state-dir", folder.path + "/accounts"};
     const std::string added = "Nạp thẻ thành công 50.000 Zel";
     const std::string used = "Thẻ này đã được sử dụng";
+    const std::string notValid = "Thẻ không hợp lệ";
     using Told = std::tuple<int, std::string, int64_t>;
     {
         StubProcess stub(kept);
@@ -540,10 +560,35 @@ TEST(StubAccounts, AScratchCardPaysOnceAndIsRefusedAsUsedAfter) {
     StubPerson after(again.port());
     ASSERT_EQ(after.signIn("napthe"), kStart + 50000) << "the accounts outlived the stub";
     EXPECT_EQ(cardAnswer(after, 2, "1111"), (Told{0, used, kStart + 50000})) << "after the stub's restart";
+    EXPECT_EQ(cardAnswer(after, 8, "1111"), (Told{0, used, kStart + 50000})) << "as a promotion card";
     EXPECT_EQ(cardAnswer(after, 2, "2222"), (Told{1, added, kStart + 100000})) << "another card";
-    EXPECT_EQ(cardAnswer(after, 8, "1111"), (Told{1, added, kStart + 150000})) << "a promotion card";
-    EXPECT_EQ(cardAnswer(after, 8, "1111"), (Told{0, used, kStart + 150000})) << "the promotion card again";
-    EXPECT_EQ(historyOf(after).size(), 3u) << "a line for each card added";
+    EXPECT_EQ(cardAnswer(after, 8, "3333"), (Told{1, added, kStart + 150000})) << "a promotion card";
+    EXPECT_EQ(cardAnswer(after, 8, "3333"), (Told{0, used, kStart + 150000})) << "the promotion card again";
+
+    // A new card under the scratch cards' channel and every kind byte, then under the
+    // promotion card's: the first kind offered pays it, once. Then a new promotion card.
+    const auto listed = listedCardKinds(after);
+    ASSERT_EQ(listed.size(), 5u) << "four scratch cards and a promotion card";
+    int64_t balance = kStart + 150000;
+    const std::tuple<int8_t, std::string, bool> sweeps[] = {
+        {2, "123456789012", true}, {8, "123456789012", false}, {8, "210987654321", true}};
+    for (const auto& [channel, serial, pays] : sweeps) {
+        bool paid = !pays;
+        for (int kind = 0; kind < 256; ++kind) {
+            SCOPED_TRACE("channel " + std::to_string(channel) + ", kind " + std::to_string(kind) + ", " + serial);
+            const bool offered = listed.count({channel, int8_t(kind)}) > 0;
+            const Told told = cardAnswer(after, channel, serial, "999988887777", kind);
+            if (offered && !paid) {
+                balance += 50000;
+                paid = true;
+                EXPECT_EQ(told, (Told{1, added, balance}));
+            } else {
+                EXPECT_EQ(told, (Told{0, offered ? used : notValid, balance}));
+            }
+        }
+    }
+    EXPECT_EQ(balance, kStart + 250000) << "each serial paid once";
+    EXPECT_EQ(historyOf(after).size(), 5u) << "a line for each card added";
 }
 
 // What he has already, or a gift to a name no one has, is paid for nothing: an avatar he

@@ -201,8 +201,11 @@ ByteVector transfer(const std::string& to, int32_t amount) {
 ByteVector textMessage(const std::string& text, const std::string& to) {
     return Bytes().utf(text).utf(to).data();
 }
+ByteVector cardOfKind(int8_t channel, int8_t kind, const std::string& serial, const std::string& code) {
+    return Bytes().byte(channel).byte(kind).utf(serial).utf(code).data();
+}
 ByteVector card(int8_t channel, const std::string& serial, const std::string& code) {
-    return Bytes().byte(channel).byte(channel == 8 ? 5 : 1).utf(serial).utf(code).data();
+    return cardOfKind(channel, channel == 8 ? 5 : 1, serial, code);
 }
 ByteVector receipt(const std::string& proof) {
     return Bytes().byte(5).utf(proof).data();
@@ -331,6 +334,8 @@ TEST_F(MoneyRowsWalk, EveryRowThatMovesMoneyTakesNothingForWhatMustTakeNothing) 
     const std::string noTopUp = "Tin nhắn này không phải tin nạp Zel";
     const std::string notHere = "Bạn không ngồi ở bàn này";
     const std::string notWithYou = "Người chơi này không ngồi cùng bàn với bạn";
+    const std::string used = "Thẻ này đã được sử dụng";
+    const std::string notValid = "Thẻ không hợp lệ";
     const std::string noOne = "Không có người chơi khongai";
     const auto poorOne = Sender::Poor;
     const std::map<std::string, std::vector<MustTakeNothing>> walk = {
@@ -348,12 +353,20 @@ TEST_F(MoneyRowsWalk, EveryRowThatMovesMoneyTakesNothingForWhatMustTakeNothing) 
           {{"a top-up naming another player", 57, textMessage("KAVO NAP nhanvao", "8777")}, noTopUp},
           {{"an empty message", 57, textMessage("", "")}, noTopUp}}},
         {"command 71 sub 2 game every",
-         {{{"the same card again", 71, card(2, "900001", "5678")}, "Thẻ này đã được sử dụng"},
-          {{"a card of letters", 71, card(2, "12ab", "34")}, "Thẻ không hợp lệ"},
-          {{"a card without a serial", 71, card(2, "", "5678")}, "Thẻ không hợp lệ"}}},
+         {{{"the same card again", 71, card(2, "900001", "5678")}, used},
+          {{"the same card as another kind", 71, cardOfKind(2, 4, "900001", "5678")}, used},
+          {{"the same card as a kind not listed", 71, cardOfKind(2, 9, "900001", "5678")}, notValid},
+          {{"the promotion card as a scratch card", 71, cardOfKind(2, 3, "900002", "5678")}, used},
+          {{"a new card of a kind not listed", 71, cardOfKind(2, 0, "900003", "5678")}, notValid},
+          {{"a new card of the promotion card's kind", 71, cardOfKind(2, 5, "900004", "5678")}, notValid},
+          {{"a card of letters", 71, card(2, "12ab", "34")}, notValid},
+          {{"a card without a serial", 71, card(2, "", "5678")}, notValid}}},
         {"command 71 sub 8 game every",
-         {{{"the same promotion card again", 71, card(8, "900002", "5678")}, "Thẻ này đã được sử dụng"},
-          {{"a promotion card of letters", 71, card(8, "ab", "cd")}, "Thẻ không hợp lệ"}}},
+         {{{"the same promotion card again", 71, card(8, "900002", "5678")}, used},
+          {{"the scratch card as a promotion card", 71, card(8, "900001", "5678")}, used},
+          {{"the same promotion card as a kind not listed", 71, cardOfKind(8, 1, "900002", "5678")}, notValid},
+          {{"a new promotion card of a kind not listed", 71, cardOfKind(8, -1, "900005", "5678")}, notValid},
+          {{"a promotion card of letters", 71, card(8, "ab", "cd")}, notValid}}},
         {"command 71 sub 5 game every",
          {{{"the same receipt again", 71, receipt("walk-receipt")}, "Giao dịch này đã được nạp trước đó"},
           {{"an empty receipt", 71, receipt("")}, "Biên nhận không hợp lệ"}}},

@@ -112,13 +112,14 @@ std::vector<StubRecords::HistoryLine> StubRecords::history(const std::string& pe
 
 namespace {
 
-// Whether the row of the `values` `key` binds is kept for the first time: then `keep`
-// (the same values, then the person) keeps it inside the caller's transaction. Nothing
-// when the file fails.
-std::optional<bool> keptFirst(SqliteDatabase& db, const std::string& seen, const std::string& keep, int values,
+// Whether the row of the `values` `key` binds is kept for the first time (`seen`, which
+// `seenBy` binds, finds none): then `keep` (the values, then the person) keeps it inside the
+// caller's transaction. Nothing when the file fails.
+std::optional<bool> keptFirst(SqliteDatabase& db, const std::string& seen,
+                              const std::function<void(SqliteStatement&)>& seenBy, const std::string& keep, int values,
                               const std::function<void(SqliteStatement&)>& key, const std::string& person) {
     auto found = db.prepare(seen);
-    key(found);
+    seenBy(found);
     const int step = found.step();
     if (step == SqliteDatabase::kRow) return false;
     if (step != SqliteDatabase::kDone) return std::nullopt;
@@ -133,15 +134,16 @@ std::optional<bool> keptFirst(SqliteDatabase& db, const std::string& seen, const
 
 std::optional<bool> StubRecords::firstReceipt(SqliteDatabase& db, const std::string& receipt,
                                               const std::string& person) {
-    return keptFirst(
-        db, "SELECT 1 FROM receipts WHERE receipt = ?", "INSERT INTO receipts (receipt, person) VALUES (?, ?)", 1,
-        [&](SqliteStatement& statement) { statement.bindText(1, receipt); }, person);
+    const auto byReceipt = [&](SqliteStatement& statement) { statement.bindText(1, receipt); };
+    return keptFirst(db, "SELECT 1 FROM receipts WHERE receipt = ?", byReceipt,
+                     "INSERT INTO receipts (receipt, person) VALUES (?, ?)", 1, byReceipt, person);
 }
 
 std::optional<bool> StubRecords::firstCard(SqliteDatabase& db, int8_t carrier, const std::string& serial,
                                            const std::string& person) {
+    // Seen by its serial alone, whatever kind it was credited under.
     return keptFirst(
-        db, "SELECT 1 FROM cards WHERE carrier = ? AND serial = ?",
+        db, "SELECT 1 FROM cards WHERE serial = ?", [&](SqliteStatement& statement) { statement.bindText(1, serial); },
         "INSERT INTO cards (carrier, serial, person) VALUES (?, ?, ?)", 2,
         [&](SqliteStatement& statement) {
             statement.bindInt(1, carrier);

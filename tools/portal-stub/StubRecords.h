@@ -49,8 +49,8 @@ public:
     // credited once, whoever sends it again. Nothing when the file fails.
     static std::optional<bool> firstReceipt(platform::SqliteDatabase& db, const std::string& receipt,
                                             const std::string& person);
-    // The same for a scratch card, by its carrier and serial: a card is used once,
-    // whoever sends it again.
+    // The same for a scratch card, by its serial: a card is used once, whoever sends it
+    // again and whatever kind (`carrier`, kept beside it) he names.
     static std::optional<bool> firstCard(platform::SqliteDatabase& db, int8_t carrier, const std::string& serial,
                                          const std::string& person);
 

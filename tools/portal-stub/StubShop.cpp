@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace portalstub {
 
@@ -30,6 +31,15 @@ struct CardName {
     const char* carrier;
 };
 constexpr CardName kCards[] = {{1, "gate"}, {2, "viettel"}, {3, "vina"}, {4, "Mobifone"}};
+// The one kind of promotion card the list offers.
+constexpr int8_t kPromotionKind = 5;
+
+// Whether the top-up list offers a card of `kind` under the channel `type`: the kind is the
+// player's choice, a byte of the request like any other.
+bool listedKind(int8_t type, int8_t kind) {
+    if (type == StubShop::kPromotionChannel) return kind == kPromotionKind;
+    return std::any_of(std::begin(kCards), std::end(kCards), [&](const CardName& card) { return card.subId == kind; });
+}
 
 // Items and avatars of a page: ids by page and row, prices that grow with them.
 int32_t itemId(int page, int row) {
@@ -211,7 +221,7 @@ Message StubShop::channels() {
         list.writeUTF("");
     }
     list.writeByte(kPromotionChannel);
-    list.writeByte(5);
+    list.writeByte(kPromotionKind);
     list.writeUTF(say("Thẻ khuyến mãi", "Promotion card"));
     list.writeUTF("");
     list.writeUTF("");
@@ -370,30 +380,34 @@ void StubShop::give(const Present& present, const HistoryEntry& what, const std:
     reply.send(StubLedger::session().balanceReply());
 }
 
-// A scratch card (or a promotion card) of the channel `type` lists: one whose serial and
-// code are digits adds its value once. A player whose answer was lost types his card
-// again: a card used before (from any connection, in this stub's life or a kept state
-// folder's) is refused as used and adds nothing; another card is not valid.
+// A scratch card (or a promotion card) of the channel `type` lists: one of a kind the list
+// offers whose serial and code are digits adds its value once. A player whose answer was
+// lost types his card again: a card used before (from any connection, in this stub's life
+// or a kept state folder's) is refused as used and adds nothing. A card is its serial: the
+// stub cannot ask a carrier which kind is the real one, so a serial credited under one kind,
+// or as a promotion card, is used under every other. A card of a kind not listed, or of
+// other characters, is not valid.
 StubCommand StubShop::cardTopUp(int8_t type) {
     return {71, type, [type](Message& request, Reply& reply) {
-                const int8_t carrier = request.readByte();
+                const int8_t kind = request.readByte();
                 const std::string serial = request.readUTF();
                 const std::string code = request.available() ? request.readUTF() : std::string();
-                if (!allDigits(serial) || !allDigits(code)) {
+                if (!listedKind(type, kind) || !allDigits(serial) || !allDigits(code)) {
+                    platform::log("scratch card of kind " + std::to_string(kind) + ": not valid, refused");
                     reply.send(refusedTopUp(type, say("Thẻ không hợp lệ", "The card is not valid")));
                     return;
                 }
                 std::optional<int64_t> money;
                 bool used = false;
                 const auto outcome = StubStore::session().attempt([&](platform::SqliteDatabase& db) {
-                    const auto fresh = StubRecords::firstCard(db, carrier, serial, StubLedger::session().player());
+                    const auto fresh = StubRecords::firstCard(db, kind, serial, StubLedger::session().player());
                     used = fresh == false;
                     if (fresh != true) return false;
-                    money = creditIn(db, kCardValue, HistoryEntry::cardTopUp(carrier));
+                    money = creditIn(db, kCardValue, HistoryEntry::cardTopUp(kind));
                     return money.has_value();
                 });
                 const bool credited = outcome == StubStore::Outcome::Kept;
-                platform::log("scratch card of carrier " + std::to_string(carrier) + ": " +
+                platform::log("scratch card of kind " + std::to_string(kind) + ": " +
                               (credited ? "credited"
                                : used   ? "used before, refused"
                                         : "failed"));

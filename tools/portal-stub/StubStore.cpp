@@ -35,6 +35,7 @@ CREATE INDEX IF NOT EXISTS history_of ON history (person);
 CREATE TABLE IF NOT EXISTS receipts (receipt TEXT PRIMARY KEY, person TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS cards (carrier INTEGER NOT NULL, serial TEXT NOT NULL, person TEXT NOT NULL,
                                   PRIMARY KEY (carrier, serial)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS cards_by_serial ON cards (serial);
 CREATE TABLE IF NOT EXISTS tickets (person TEXT NOT NULL, draw INTEGER NOT NULL, number INTEGER NOT NULL,
                                     stake INTEGER NOT NULL, settled INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS tickets_of ON tickets (person, draw);
