@@ -15,8 +15,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,7 +103,7 @@ int64_t openingMoney(const std::string& key) {
 
 // What moved between two looks at the accounts ("" when nothing did): a balance changed,
 // an account opened with other than its opening money, or a thing owned, a line of history,
-// a ticket, a receipt or a card that came or went.
+// a ticket, a receipt or a card that came or went, each as often as it did.
 std::string movedBetween(const Holdings& before, const Holdings& after) {
     std::string moved;
     for (const auto& [key, money] : after.balances) {
@@ -110,14 +114,15 @@ std::string movedBetween(const Holdings& before, const Holdings& after) {
     }
     for (const auto& [key, money] : before.balances)
         if (!after.balances.count(key)) moved += "the account " + key + " went; ";
-    if (after.rest != before.rest) {
-        for (const std::string& line : after.rest)
-            if (std::find(before.rest.begin(), before.rest.end(), line) == before.rest.end())
-                moved += "came: " + line + "; ";
-        for (const std::string& line : before.rest)
-            if (std::find(after.rest.begin(), after.rest.end(), line) == after.rest.end())
-                moved += "went: " + line + "; ";
-    }
+    // Counted, not as sets: a second line equal to one already there (a thing owned twice,
+    // a card kept twice) came too.
+    std::map<std::string, int> count;
+    for (const std::string& line : after.rest)
+        ++count[line];
+    for (const std::string& line : before.rest)
+        --count[line];
+    for (const auto& [line, more] : count)
+        if (more != 0) moved += (more > 0 ? "came " : "went ") + std::to_string(std::abs(more)) + "x: " + line + "; ";
     return moved;
 }
 
@@ -322,6 +327,20 @@ TEST_F(MoneyRowsWalk, EveryRowThatMovesMoneyTakesNothingForWhatMustTakeNothing) 
     };
     for (const Request& request : madeOnce)
         made(*walker, request);
+    // The walk's comparison counts what it compares: a second line equal to one already
+    // there (planted in the file beside the stub, then taken out) moved.
+    {
+        const Holdings before = holdings();
+        platform::SqliteDatabase file;
+        ASSERT_TRUE(file.open(state_ + "/accounts.sqlite"));
+        // A draw's settlement may hold the file a moment.
+        ASSERT_TRUE(file.exec("PRAGMA busy_timeout = 30000"));
+        ASSERT_TRUE(file.exec("INSERT INTO owned SELECT * FROM owned LIMIT 1"));
+        const std::string planted = movedBetween(before, holdings());
+        EXPECT_EQ(planted.rfind("came 1x: owned|", 0), 0u) << planted;
+        ASSERT_TRUE(file.exec("DELETE FROM owned WHERE rowid = (SELECT max(rowid) FROM owned)"));
+        EXPECT_EQ(movedBetween(before, holdings()), "");
+    }
     auto poor = std::make_unique<StubPerson>(stub_->port());
     const int32_t poorId = seat(*poor, "ngheo");
     ASSERT_NE(poorId, 0);
