@@ -42,14 +42,18 @@ int main(int argc, char** argv) {
         if (!::mkdtemp(folder.data())) return 1;
         portalstub::StubStore::session().keepIn(folder);
         StubLedger& ledger = StubLedger::session();
+        // Each change as a row that moves money makes it: only in one may a balance move.
+        const portalstub::StubMoneyRow row("the bench", true);
+        const auto credit = [&](int64_t amount, const char* why) {
+            portalstub::StubStore::session().transaction(
+                [&](platform::SqliteDatabase& db) { return ledger.creditIn(db, amount, why).has_value(); });
+        };
         for (int i = 0; i < accounts; ++i) {
             ledger.signIn("player" + std::to_string(i));
-            ledger.move(1, "opened");
+            credit(1, "opened");
         }
         ledger.signIn("player0");
-        const double move = millisecondsPerChange([&](int i) { ledger.move(i % 2 ? 1 : -1, "bench"); });
-        // A transfer as its row makes it: only a row that moves money may spend.
-        const portalstub::StubMoneyRow row;
+        const double move = millisecondsPerChange([&](int i) { credit(i % 2 ? 1 : -1, "bench"); });
         const double transfer = millisecondsPerChange([&](int) {
             portalstub::StubStore::session().transaction(
                 [&](platform::SqliteDatabase& db) { return ledger.spendIn(db, 1, "bench", "lan").has_value(); });

@@ -7,14 +7,25 @@
 // two-byte command id, a two-byte body length and the body (cut at the input's end). A
 // change of money or ownership that the ledger refuses as made outside a row that moves
 // money is a crash too: such a row lacks its mark.
+//
+// Every row of the stub's table is seeded as it starts, read from the table itself: in the
+// first corpus folder named, an input that signs in, chooses the row's game, sits at board
+// 1 and sends a request that reaches the row (its sub where its requests hold it), so that
+// the fuzzing reaches every row, a row added tomorrow too.
 
 #include "platform/runtime/Log.h"
+#include "tools/portal-stub/StubCommands.h"
 #include "tools/portal-stub/StubLedger.h"
 #include "tools/portal-stub/StubPortal.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,15 +40,73 @@ portalstub::StubPortal& stub() {
     return *portal;
 }
 
+// Appends a request (its command, its body's length, its body) to an input.
+void appendRequest(std::vector<uint8_t>& input, int16_t command, const std::vector<uint8_t>& body) {
+    const auto length = uint16_t(body.size());
+    for (const int byte : {command >> 8, command & 0xff, length >> 8, length & 0xff})
+        input.push_back(uint8_t(byte));
+    input.insert(input.end(), body.begin(), body.end());
+}
+
+// The input that reaches `row` at `game`: signed in, the game chosen, seated at board 1 of
+// room 1 with `join`, then the row's request: its sub where the row's requests hold it
+// (after the room and the board for a table's own game command), then a room and a board, a
+// seat and an amount, and a text of digits.
+std::vector<uint8_t> seedOf(const portalstub::StubCommands::Row& row, int game, int16_t join) {
+    std::vector<uint8_t> input = {1};
+    appendRequest(input, 61, {uint8_t(game)});
+    appendRequest(input, join, {1, 1, 0, 0});
+    std::vector<uint8_t> body(row.subAt, 1);
+    for (size_t i = row.subSize; i > 0; --i)
+        body.push_back(uint8_t(uint32_t(row.sub) >> (8 * (i - 1))));
+    const std::vector<uint8_t> rest = {1, 1, 0, 0, 0x0f, 0xa1, 0, 0, 0x03, 0xe8, 0, 4, '1', '2', '3', '4'};
+    body.insert(body.end(), rest.begin(), rest.end());
+    appendRequest(input, row.command, body);
+    return input;
+}
+
+// Writes a seed for every row of the stub's table into `folder` (one it already holds is
+// left as it is). A row of every game is reached at a game no row names.
+void seedEveryRow(const std::filesystem::path& folder) {
+    using portalstub::StubCommand;
+    const auto rows = stub().rows();
+    std::set<int> games;
+    std::set<int> ownJoins;
+    for (const auto& row : rows) {
+        if (row.game != StubCommand::kAnyGame) games.insert(row.game);
+        if (row.command == 1900) ownJoins.insert(row.game);
+    }
+    int noTable = 0;
+    while (games.count(noTable))
+        ++noTable;
+    for (const auto& row : rows) {
+        const int game = row.game == StubCommand::kAnyGame ? noTable : row.game;
+        const std::string name = "row-" + std::to_string(row.command) + "-" +
+                                 (row.sub == StubCommand::kEverySub ? "every" : std::to_string(row.sub)) + "-" +
+                                 std::to_string(game);
+        if (std::filesystem::exists(folder / name)) continue;
+        const auto seed = seedOf(row, game, ownJoins.count(game) ? 1900 : 8);
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
+    }
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Every dropped request is logged; a change of money outside a row that moves money is
     // a row without its mark, a fault to find.
     platform::setLogSink([](const std::string& line) {
         if (line.find("outside a row that moves money is refused") != std::string::npos) __builtin_trap();
     });
     stub();
+    // The first corpus folder named: the first argument that is no option and a folder.
+    for (int i = 1; i < *argc; ++i) {
+        const std::string argument = (*argv)[i];
+        if (argument.empty() || argument[0] == '-' || !std::filesystem::is_directory(argument)) continue;
+        seedEveryRow(argument);
+        break;
+    }
     return 0;
 }
 

@@ -1,13 +1,16 @@
 // Every row of the portal stub's table that moves money or ownership, read from the stub
 // itself (`portal-stub --table`), walked over plain wire connections with each request of
-// it that must take nothing: the same proof again (a card, a receipt, a draw's result),
-// from a second connection and after the stub started anew on the same accounts; a
-// receiver who does not exist or is not where the row needs him; something already owned;
-// an amount of nothing, below nothing or above the balance; a message that tops nothing
-// up. Each is answered with why, and nothing of money or ownership moves in the accounts
-// file: no balance, nothing owned, no line of history, no ticket, receipt or card. A row
-// the stub marks that the walk has no requests for fails it, and so does one the walk
-// knows that the stub no longer marks: a money row cannot be added without the walk.
+// it that must take nothing: the same proof again (a card, under every kind and under a
+// kind the top-up list does not offer, a receipt, a draw's result), from a second
+// connection and after the stub started anew on the same accounts; a receiver who does not
+// exist or is not where the row needs him; something already owned; an amount of nothing,
+// below nothing or above the balance; a message that tops nothing up. Each is answered with
+// why, and nothing of money or ownership moves in the accounts file: no balance, nothing
+// owned, no line of history, no ticket, receipt or card, each counted. A row the stub marks
+// that the walk has no requests for fails it, and so does one the walk knows that the stub
+// no longer marks: a money row cannot be added without the walk. Then every row of the
+// table, marked or not, is sent each shape of request its handlers read: a row that moves
+// money without its mark is refused by the ledger, and the walk fails on the log's line.
 #include "platform/foundation/SqliteDatabase.h"
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/StubWire.h"
@@ -42,19 +45,47 @@ constexpr int32_t kLan = 4001; // a stub player at the walker's table
 constexpr int32_t kAn = 201;   // a stub player at no table of his
 constexpr int kDrawSeconds = 10;
 
-// The rows of the stub's table that move money, as it lists them: "command C sub S game G".
-std::set<std::string> moneyRowsOfTheStub(const std::string& log) {
+// A row of the stub's table as it prints it: its name ("command C sub S game G"), command,
+// sub and game (kEvery: every), whether it moves money, and where a request holds its sub.
+constexpr int kEvery = -100000;
+struct TableRow {
+    std::string name;
+    int16_t command = 0;
+    int sub = kEvery;
+    int game = kEvery;
+    bool money = false;
+    size_t subAt = 0;
+    size_t subSize = 0;
+};
+
+std::vector<TableRow> rowsOfTheStub(const std::string& log) {
     ChildProcess table;
-    std::set<std::string> rows;
+    std::vector<TableRow> rows;
     if (!table.start({KAVO_PORTAL_STUB, "--table"}, {}, true, log)) return rows;
+    const auto number = [](const std::string& word) { return word == "every" ? kEvery : std::stoi(word); };
     while (auto line = table.readLine(kStateWait)) {
         std::istringstream words(*line);
         std::string command, sub, game, rule, money;
         std::string word;
-        words >> word >> command >> word >> sub >> word >> game >> word >> rule >> word >> money;
-        if (money == "yes") rows.insert("command " + command + " sub " + sub + " game " + game);
+        TableRow row;
+        words >> word >> command >> word >> sub >> word >> game >> word >> rule >> word >> money >> word >> row.subAt >>
+            word >> row.subSize;
+        row.name = "command " + command + " sub " + sub + " game " + game;
+        row.command = int16_t(std::stoi(command));
+        row.sub = number(sub);
+        row.game = number(game);
+        row.money = money == "yes";
+        rows.push_back(row);
     }
     EXPECT_EQ(table.wait(kStateWait), 0) << "the table is sound";
+    return rows;
+}
+
+// The rows of the stub's table that move money, as it lists them: "command C sub S game G".
+std::set<std::string> moneyRowsOfTheStub(const std::string& log) {
+    std::set<std::string> rows;
+    for (const TableRow& row : rowsOfTheStub(log))
+        if (row.money) rows.insert(row.name);
     return rows;
 }
 
@@ -467,6 +498,152 @@ TEST_F(MoneyRowsWalk, EveryRowThatMovesMoneyTakesNothingForWhatMustTakeNothing) 
                     ASSERT_TRUE(sitAtBoard1(sender));
                 }
             }
+        }
+    }
+}
+
+// What follows a row's sub (or makes its whole body) in the requests the walk over every
+// row sends: each shape the table's handlers read, with what would pay if paid for (a stub
+// player at the table, an amount, an item the shop lists, a card of digits, a top-up's text).
+struct Shape {
+    const char* what;
+    ByteVector body;
+};
+const Shape kShapes[] = {
+    {"nothing", {}},
+    {"a room and a board", Bytes().byte(1).byte(1).data()},
+    {"a seat and an amount", Bytes().byte(1).byte(1).int32(kLan).int32(1000).data()},
+    {"a gift at the table", Bytes().byte(1).byte(1).byte(1).int32(4101).int32(kLan).data()},
+    {"two numbers", Bytes().int32(7).int32(1000).data()},
+    {"a count and an item", Bytes().int32(1).int32(100).data()},
+    {"a name and an amount", Bytes().utf("lan").int32(1000).data()},
+    {"an amount and a name", Bytes().int64(1000).utf("lan").data()},
+    {"two texts", Bytes().utf("KAVO NAP moimot").utf("8777").data()},
+    {"a kind and a card", Bytes().byte(1).utf("424242").utf("4242").data()},
+    {"an item for a name", Bytes().int32(100).int32(0).utf("lan").data()},
+    {"an avatar for a name", Bytes().int16(21).utf("lan").int32(0).data()},
+    {"an id", Bytes().int32(21).data()},
+};
+
+// A request that reaches `row` with `shape`: its sub where the row's requests hold it (a
+// table's own game command after the room and the board), then the shape.
+ByteVector requestOf(const TableRow& row, const ByteVector& shape) {
+    Bytes body;
+    if (row.subSize > 0) {
+        for (size_t i = 0; i < row.subAt; ++i)
+            body.byte(1);
+        if (row.subSize == 4)
+            body.int32(row.sub);
+        else
+            body.byte(int8_t(row.sub));
+    }
+    ByteVector request = body.data();
+    request.insert(request.end(), shape.begin(), shape.end());
+    return request;
+}
+
+// The lines a log file gained since the last look, whole lines only.
+class LogTail {
+public:
+    explicit LogTail(std::string path) : path_(std::move(path)) {}
+    std::vector<std::string> newLines() {
+        std::ifstream file(path_, std::ios::binary);
+        file.seekg(std::streamoff(read_));
+        std::string more((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const size_t end = more.rfind('\n');
+        std::vector<std::string> lines;
+        if (end == std::string::npos) return lines;
+        read_ += end + 1;
+        std::istringstream whole(more.substr(0, end + 1));
+        for (std::string line; std::getline(whole, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+private:
+    std::string path_;
+    size_t read_ = 0;
+};
+
+// A row that moves money without its mark moves nothing: every row of the stub's table,
+// read from the table itself, is sent each shape of request above by a person signed in,
+// at the row's game and seated at board 1 there. The ledger refuses no change (its line
+// "outside a row that moves money" would name the row), every balance it moves is moved
+// while a marked row is answered or as a table settles a hand, and no balance moves while
+// an unmarked row is answered but by a table's settlement the log tells.
+TEST_F(MoneyRowsWalk, NoRowOfTheTableMovesMoneyUnlessItIsMarked) {
+    const std::vector<TableRow> rows = rowsOfTheStub(folder_.path + "/table.log");
+    ASSERT_FALSE(rows.empty()) << "the stub lists its table";
+    std::set<std::string> marked;
+    std::set<int> games;
+    std::set<std::pair<int16_t, int>> joins;
+    for (const TableRow& row : rows) {
+        if (row.money) marked.insert(row.name);
+        if (row.game != kEvery) games.insert(row.game);
+        if (row.command == 1900) joins.insert({row.command, row.game});
+    }
+    // A row of every game is sent at a game no row names: no row of its command's own is
+    // met there first.
+    int noTable = 0;
+    while (games.count(noTable))
+        ++noTable;
+
+    LogTail log(folder_.path + "/stub.log");
+    StubPerson person(stub_->port());
+    ASSERT_TRUE(person.connected());
+    const auto answered = [&](int16_t command) {
+        const bool topUps = command == 44;
+        if (topUps)
+            person.send(72, {2});
+        else
+            person.send(44, {});
+        return (topUps ? person.next(72, 2) : person.next(44)).has_value();
+    };
+    // The lines of the ledger that explain a balance of `account` that moved.
+    const auto explains = [](const std::vector<std::string>& lines, const std::string& account) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("money of " + account + ": ") != std::string::npos;
+        });
+    };
+    for (const TableRow& row : rows) {
+        const int game = row.game == kEvery ? noTable : row.game;
+        std::printf("every row: %s%s, at game %d\n", row.name.c_str(), row.money ? " (moves money)" : "", game);
+        SCOPED_TRACE(row.name);
+        // Signed in, at the row's game and seated, then each shape in turn: one answer
+        // awaited for all of them, so that the walk takes a few seconds with every reply
+        // held back.
+        const Holdings before = holdings();
+        log.newLines();
+        person.send(1, signInBody("moimot"));
+        person.send(61, {uint8_t(game)});
+        const bool ownJoin = joins.count({int16_t(1900), game}) > 0;
+        person.send(ownJoin ? 1900 : 8, Bytes().byte(1).byte(1).utf("").data());
+        for (const Shape& shape : kShapes)
+            person.send(row.command, requestOf(row, shape.body));
+        ASSERT_TRUE(answered(row.command)) << "the session answers on";
+        std::vector<std::string> lines = log.newLines();
+        const Holdings after = holdings();
+        const std::string moved = movedBetween(before, after);
+        // A balance moved is told by the ledger's line, which may be written a moment
+        // after the move is kept.
+        for (const auto& [key, money] : after.balances) {
+            const auto was = before.balances.find(key);
+            if (row.money || money == (was == before.balances.end() ? openingMoney(key) : was->second)) continue;
+            EXPECT_TRUE(lookUntil([&] {
+                for (std::string& line : log.newLines())
+                    lines.push_back(std::move(line));
+                return explains(lines, key.substr(1));
+            })) << "the balance of "
+                << key << " moved with no line of the ledger: " << moved;
+        }
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find("outside a row that moves money"), std::string::npos) << line;
+            const size_t at = line.find("money of ");
+            if (at == std::string::npos) continue;
+            const size_t in = line.rfind(", in ");
+            const std::string moment = in == std::string::npos ? "" : line.substr(in + 5);
+            EXPECT_TRUE(moment.rfind("the settlement of ", 0) == 0 || marked.count(moment))
+                << "moved outside a marked row and a table's settlement: " << line;
         }
     }
 }

@@ -155,9 +155,10 @@ TEST_F(Dispatch, ASubPlacedAtOneGameIsThatGamesAlone) {
 
 // Only the handler of a row marked as moving money may change a balance or what someone
 // owns: the same spend, top-up and purchase answered by a row without the mark is refused
-// by the ledger and the profile, changes nothing and is named in the log, so that a money
-// row added without its mark fails the first time it is sent; answered by the marked row,
-// each is made. Once the marked row is answered, nothing outside one changes money again.
+// by the ledger and the profile, changes nothing and is named in the log with the row, so
+// that a money row added without its mark fails the first time it is sent; answered by the
+// marked row, each is made. Once the marked row is answered, nothing outside one changes
+// money again, and a spend refused so fails as the server's fault, not as a want of money.
 TEST_F(Dispatch, OnlyARowMarkedAsMovingMoneyChangesABalanceOrWhatSomeoneOwns) {
     StubLedger& ledger = StubLedger::session();
     // The process's accounts outlive a test (it may run again): what was owned before counts.
@@ -187,9 +188,12 @@ TEST_F(Dispatch, OnlyARowMarkedAsMovingMoneyChangesABalanceOrWhatSomeoneOwns) {
         answer(command, body, 3);
     EXPECT_EQ(ledger.balance(), start) << "no row of money: nothing spent or added";
     EXPECT_EQ(StubProfile::owned("dispatch", StubProfile::kItem), owned) << "no row of money: nothing owned";
-    EXPECT_TRUE(log_.has("portal-stub: a spend of dispatch (a spend) outside a row that moves money is refused"));
-    EXPECT_TRUE(log_.has("portal-stub: a credit to dispatch (a top-up) outside a row that moves money is refused"));
-    EXPECT_TRUE(log_.has("portal-stub: a thing owned by dispatch outside a row that moves money is refused"));
+    EXPECT_TRUE(log_.has("portal-stub: a move of dispatch's balance by -1000 (a spend) outside a row that moves "
+                         "money and a table's settlement is refused (command 17 sub every game every)"));
+    EXPECT_TRUE(log_.has("portal-stub: a move of dispatch's balance by 300 (a top-up) outside a row that moves "
+                         "money and a table's settlement is refused (command 71 sub 2 game every)"));
+    EXPECT_TRUE(log_.has("portal-stub: a thing owned by dispatch outside a row that moves money is refused "
+                         "(command 101 sub 6 game every)"));
 
     for (const auto& [command, body] : {std::pair<int16_t, std::vector<uint8_t>>{17, {}}, {71, {2}}, {101, {6}}})
         answer(command, body, 5);
@@ -197,7 +201,8 @@ TEST_F(Dispatch, OnlyARowMarkedAsMovingMoneyChangesABalanceOrWhatSomeoneOwns) {
     owned.push_back(100);
     EXPECT_EQ(StubProfile::owned("dispatch", StubProfile::kItem), owned);
 
-    EXPECT_FALSE(StubStore::session().transaction(spent)) << "outside a row once it is answered";
+    EXPECT_EQ(StubStore::session().attempt(spent), StubStore::Outcome::Failed)
+        << "outside a row once it is answered: refused as a fault of the server, not a want of money";
     EXPECT_EQ(ledger.balance(), start - 1000 + 300);
     ledger.signOut();
 }

@@ -7,6 +7,7 @@
 #include "tools/portal-stub/StubProfile.h"
 #include "tools/portal-stub/StubResultSent.h"
 #include "tools/portal-stub/StubRoster.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,7 +321,8 @@ void StubCaoRua::endHandLater(double seconds, const std::vector<Hand>& hands) {
         const bool last = i + 1 == hands.size();
         cardTable_.later(seconds + 0.2, [this, id = hands[i].id, change, bonus = std::move(bonus), last] {
             if (last) pauseBeforeResultsLastMessage();
-            StubLedger::session().moveSeat(id, change, "a hand of Cao Rua");
+            const StubSettlement hand("a hand of Cao Rua");
+            StubLedger::session().moveSeat(hand, id, change, "a hand of Cao Rua");
             sender_.send(bonus);
             if (last) tellResultSent(sender_, "a hand of Cao Rua");
         });

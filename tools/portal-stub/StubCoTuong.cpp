@@ -6,6 +6,7 @@
 #include "tools/portal-stub/StubProfile.h"
 #include "tools/portal-stub/StubResultSent.h"
 #include "tools/portal-stub/StubRoster.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -273,8 +274,9 @@ void StubCoTuong::endGame(int32_t winner) {
     turn_ = -1;
     ++generation_;
     Message result = gameMessage(kSubResult);
+    const StubSettlement game("a chess game");
     for (int32_t id : {playerId_, kStubPlayerId}) {
-        StubLedger::session().moveSeat(id, id == winner ? stake_ : -stake_, "a chess game");
+        StubLedger::session().moveSeat(game, id, id == winner ? stake_ : -stake_, "a chess game");
         result.writeInt(id);
         result.writeByte(id == winner ? 1 : -1);
         result.writeInt(id == winner ? stake_ : -stake_);

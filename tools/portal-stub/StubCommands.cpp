@@ -135,7 +135,8 @@ bool StubCommands::add(const std::vector<StubCommand>& table) {
             added = false;
             continue;
         }
-        rows_.emplace(Key{row.command, row.sub, row.game}, Answer{row.handler, row.beforeSignIn, row.rule, row.money});
+        rows_.emplace(Key{row.command, row.sub, row.game}, Answer{row.handler, row.beforeSignIn, row.rule, row.money,
+                                                                  named(row.command, row.sub, row.game)});
         if (row.beforeSignIn) beforeSignIn_.insert(row.command);
         (row.sub == StubCommand::kEverySub ? everySub_ : withSubs_).insert({row.command, row.game});
     }
@@ -166,9 +167,22 @@ bool StubCommands::admits(int16_t command) const {
 std::vector<StubCommands::Row> StubCommands::rows() const {
     std::lock_guard lock(mutex_);
     std::vector<Row> all;
-    for (const auto& [key, answer] : rows_)
-        all.push_back({key.command, key.sub, key.game, answer.beforeSignIn, answer.rule, answer.money});
+    for (const auto& [key, answer] : rows_) {
+        // A command without subs is read from its first byte on.
+        const SubPlace place =
+            key.sub == StubCommand::kEverySub ? SubPlace{key.command, key.game, 0, 0} : placeOf(key.command, key.game);
+        all.push_back(
+            {key.command, key.sub, key.game, answer.beforeSignIn, answer.rule, answer.money, place.at, place.size});
+    }
     return all;
+}
+
+std::string StubCommands::named(int16_t command, int32_t sub, int game) {
+    const auto word = [](int value, int every) {
+        return value == every ? std::string("every") : std::to_string(value);
+    };
+    return "command " + std::to_string(command) + " sub " + word(sub, StubCommand::kEverySub) + " game " +
+           word(game, StubCommand::kAnyGame);
 }
 
 StubCommands::Rows::const_iterator StubCommands::rowFor(Message& request, int game, std::optional<int32_t>& sub) const {
@@ -182,8 +196,7 @@ StubCommands::Rows::const_iterator StubCommands::rowFor(Message& request, int ga
 }
 
 void StubCommands::answer(const Answer& answer, Message& request, PortalServer::Reply& reply) {
-    std::optional<StubMoneyRow> moneyRow;
-    if (answer.money) moneyRow.emplace();
+    const StubMoneyRow row(answer.name, answer.money);
     switch (answer.rule) {
     case StubCommand::Rule::BoardJoin:
         if (rules_.joinAdmitted && !rules_.joinAdmitted(request, reply)) return;

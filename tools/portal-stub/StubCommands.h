@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -80,8 +81,8 @@ portalserver::PortalServer::Handler answeredBy(Area* area, void (Area::*member)(
 // else the row of every game. No row replaces another: a second row for the same command,
 // sub and game is refused, and so is a row of every sub beside rows of the command's subs
 // at its game or every game (or one of a sub beside a row of every sub). The handler of a
-// row that moves money runs as one (StubMoneyRow): no other may change a balance or what
-// someone owns. Before a sign-in only the commands a row admits reach a handler; every
+// row runs as the row it is (StubMoneyRow), and only a row that moves money may change a
+// balance or what someone owns. Before a sign-in only the commands a row admits reach a handler; every
 // other request is dropped, and the log says so. The tables are given before the portal
 // serves, and the table is the only way in: a handler set on the portal beside it, or a
 // second handler of every command or gate that would replace the dispatch or its gate, is
@@ -108,7 +109,8 @@ public:
     // Answers `request` with the row it reaches (a join that play now makes, too).
     void dispatch(kavo::Message& request, portalserver::PortalServer::Reply& reply);
 
-    // A row as the table holds it, without its handler.
+    // A row as the table holds it, without its handler: also where a request holds its
+    // sub (`subAt`, `subSize` bytes: a sub of 1 byte or an int of 4).
     struct Row {
         int16_t command;
         int32_t sub;
@@ -116,8 +118,13 @@ public:
         bool beforeSignIn;
         StubCommand::Rule rule;
         bool money;
+        size_t subAt;
+        size_t subSize;
     };
     std::vector<Row> rows() const;
+    // A row's name, as the table prints it and the log names the row answered: "command C
+    // sub S game G", S and G a number or "every".
+    static std::string named(int16_t command, int32_t sub, int game);
 
 private:
     struct Key {
@@ -131,6 +138,7 @@ private:
         bool beforeSignIn;
         StubCommand::Rule rule;
         bool money;
+        std::string name;
     };
     using Rows = std::map<Key, Answer>;
     // The row `request` reaches at `game`, or the end; `sub` is set when the command has

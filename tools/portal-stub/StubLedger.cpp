@@ -6,6 +6,7 @@
 #include "tools/portal-stub/StubMoneyRow.h"
 #include "tools/portal-stub/StubProfile.h"
 #include "tools/portal-stub/StubRoster.h"
+#include "tools/portal-stub/StubSettlement.h"
 #include "tools/portal-stub/StubStore.h"
 
 namespace portalstub {
@@ -41,12 +42,33 @@ std::optional<int64_t> balanceIn(SqliteDatabase& db, const std::string& key) {
     return read.columnInt(0);
 }
 
-// Moves the balance under `key` inside an open transaction; with `covered`, a move
-// below 0 changes nothing. The new balance, or nothing when refused or failed.
+// The moment that admits a move of a balance now: the marked row the calling thread
+// answers, or the settlement of a hand a table dealt; "" when it is neither.
+std::string admittingMoment() {
+    if (StubMoneyRow::answering()) return StubMoneyRow::rowAnswered();
+    if (!StubSettlement::settling().empty()) return "the settlement of " + StubSettlement::settling();
+    return "";
+}
+
+// The one door of every balance the stub writes: moves the balance under `key` inside an
+// open transaction; with `covered`, a move below 0 changes nothing. The new balance, or
+// nothing when refused or failed. A move (not a read: an amount of 0) is made only in a
+// moment that admits it; any other is refused, the log names it and the row answered, and
+// the transaction it came in fails: a fault of the server, told as one.
 std::optional<int64_t> moveKey(SqliteDatabase& db, const std::string& key, int64_t amount, const std::string& why,
                                bool covered) {
     const auto money = balanceIn(db, key);
     if (!money || amount == 0) return money;
+    const std::string moment = admittingMoment();
+    const std::string change =
+        "a move of " + key.substr(1) + "'s balance by " + std::to_string(amount) + " (" + why + ")";
+    if (moment.empty()) {
+        platform::log("portal-stub: " + change +
+                      " outside a row that moves money and a table's settlement is refused (" +
+                      StubMoneyRow::rowAnswered() + ")");
+        StubStore::session().refuseUnderWay();
+        return std::nullopt;
+    }
     if (covered && *money + amount < 0) return std::nullopt;
     if (covered) StubStore::pauseSpendForTests(key.substr(1));
     auto write = db.prepareKept("UPDATE accounts SET money = ? WHERE key = ?");
@@ -54,7 +76,8 @@ std::optional<int64_t> moveKey(SqliteDatabase& db, const std::string& key, int64
     write.bindText(2, key);
     if (write.step() != SqliteDatabase::kDone) return std::nullopt;
     StubStore::session().logWhenKept("money of " + key.substr(1) + ": " + (amount < 0 ? "" : "+") +
-                                     std::to_string(amount) + " (" + why + "), now " + std::to_string(*money + amount));
+                                     std::to_string(amount) + " (" + why + "), now " + std::to_string(*money + amount) +
+                                     ", in " + moment);
     return *money + amount;
 }
 
@@ -82,11 +105,7 @@ int64_t StubLedger::balance() {
     return moneyOf(personKey(player()));
 }
 
-int64_t StubLedger::move(int64_t amount, const std::string& why) {
-    return change(personKey(player()), amount, why);
-}
-
-int64_t StubLedger::moveSeat(int32_t id, int64_t amount, const std::string& why) {
+int64_t StubLedger::moveSeat(const StubSettlement&, int32_t id, int64_t amount, const std::string& why) {
     const StubPlayer* stubPlayer = stubPlayerWithId(id);
     // The person's hand is one more in his achievements.
     if (!stubPlayer) StubProfile::session().handEnded(player(), amount);
@@ -95,7 +114,7 @@ int64_t StubLedger::moveSeat(int32_t id, int64_t amount, const std::string& why)
 
 std::optional<int64_t> StubLedger::spendIn(SqliteDatabase& db, int64_t amount, const std::string& why,
                                            const std::string& payee) {
-    if (amount <= 0 || !StubMoneyRow::admits("a spend of " + player() + " (" + why + ")")) return std::nullopt;
+    if (amount <= 0) return std::nullopt;
     const auto money = moveKey(db, personKey(player()), -amount, why, true);
     if (!money || payee.empty()) return money;
     if (!moveKey(db, stubPlayerKey(payee), amount, "sent by " + player(), false)) return std::nullopt;
@@ -103,11 +122,11 @@ std::optional<int64_t> StubLedger::spendIn(SqliteDatabase& db, int64_t amount, c
 }
 
 std::optional<int64_t> StubLedger::creditIn(SqliteDatabase& db, int64_t amount, const std::string& why) {
-    if (!StubMoneyRow::admits("a credit to " + player() + " (" + why + ")")) return std::nullopt;
     return moveKey(db, personKey(player()), amount, why, false);
 }
 
-std::optional<int64_t> StubLedger::winIn(SqliteDatabase& db, int64_t amount, const std::string& why) {
+std::optional<int64_t> StubLedger::winIn(const StubSettlement&, SqliteDatabase& db, int64_t amount,
+                                         const std::string& why) {
     return moveKey(db, personKey(player()), amount, why, false);
 }
 

@@ -13,6 +13,8 @@ class SqliteDatabase;
 
 namespace portalstub {
 
+class StubSettlement;
+
 // The money of every account, as a server keeps it, for the stub's whole life: a
 // person starts with 1,000,000 Zel at his name's first sign-in, a stub player with his
 // roster amount, and every hand, top-up, purchase, transfer and lottery ticket moves
@@ -33,25 +35,28 @@ public:
     void signOut();
     // The signed-in player's balance.
     int64_t balance();
-    // Moves the signed-in player's balance by `amount` (a win, a top-up, a hand's
-    // result: not checked); the new balance.
-    int64_t move(int64_t amount, const std::string& why);
-    // Moves the balance of whoever sits under `id` at a table: a stub player's, else the
-    // signed-in player's.
-    int64_t moveSeat(int32_t id, int64_t amount, const std::string& why);
+    // Every write of a balance passes one door, which admits it only while a row that moves
+    // money is answered (StubMoneyRow) or a table settles a hand it dealt (StubSettlement):
+    // any other is refused, changes nothing and fails the transaction it came in (told to
+    // the player as a fault of the server), and the log names it and the row answered.
+
+    // Moves the balance of whoever sits under `id` at a table, as the table settles `hand`:
+    // a stub player's, else the signed-in player's.
+    int64_t moveSeat(const StubSettlement& hand, int32_t id, int64_t amount, const std::string& why);
     // Spends `amount` (above 0) of the signed-in player's balance when it covers it,
     // inside a transaction of the store that the caller runs (with what else the spend
     // keeps, so that all of it is kept or none); with a `payee`, the stub player of that
-    // name gets it. The balance after, or nothing (and nothing changed) when refused: also
-    // when the calling thread answers no row that moves money (StubMoneyRow).
+    // name gets it. The balance after, or nothing (and nothing changed) when refused.
     std::optional<int64_t> spendIn(platform::SqliteDatabase& db, int64_t amount, const std::string& why,
                                    const std::string& payee = "");
     // Adds `amount` (a top-up) to the signed-in player's balance inside the caller's
     // transaction: the balance after, or nothing (nothing changed) when the file fails or
-    // the calling thread answers no row that moves money.
+    // the door refuses it.
     std::optional<int64_t> creditIn(platform::SqliteDatabase& db, int64_t amount, const std::string& why);
-    // A draw's win, which no request pays for, inside the caller's transaction (not checked).
-    std::optional<int64_t> winIn(platform::SqliteDatabase& db, int64_t amount, const std::string& why);
+    // A draw's win, which no request pays for, as the lottery settles `draw`, inside the
+    // caller's transaction.
+    std::optional<int64_t> winIn(const StubSettlement& draw, platform::SqliteDatabase& db, int64_t amount,
+                                 const std::string& why);
     // The signed-in player's balance, read inside the caller's transaction.
     std::optional<int64_t> balanceWithin(platform::SqliteDatabase& db);
     // The amount a stub player (by name) has now.

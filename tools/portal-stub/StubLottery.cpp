@@ -5,6 +5,7 @@
 #include "tools/portal-stub/StubLanguage.h"
 #include "tools/portal-stub/StubLedger.h"
 #include "tools/portal-stub/StubRecords.h"
+#include "tools/portal-stub/StubSettlement.h"
 #include "tools/portal-stub/StubStore.h"
 
 #include <algorithm>
@@ -129,6 +130,7 @@ void StubLottery::settle() {
     if (person.empty()) return;
     std::vector<StubRecords::Result> results;
     int64_t won = 0;
+    const StubSettlement draws("the lottery's draws");
     const bool settled = StubStore::session().transaction([&](platform::SqliteDatabase& db) {
         results = StubRecords::settle(db, person, openDraw(), winningOf);
         won = 0;
@@ -136,7 +138,7 @@ void StubLottery::settle() {
             won += result.won;
         if (won == 0) return true;
         const HistoryEntry win = HistoryEntry::lotteryWin();
-        if (!StubLedger::session().winIn(db, won, win.logged())) return false;
+        if (!StubLedger::session().winIn(draws, db, won, win.logged())) return false;
         StubRecords::addHistory(db, person, win, won);
         return true;
     });

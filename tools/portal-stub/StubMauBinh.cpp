@@ -4,6 +4,7 @@
 #include "platform/runtime/Log.h"
 #include "tools/portal-stub/StubLedger.h"
 #include "tools/portal-stub/StubResultSent.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <algorithm>
 #include <array>
@@ -235,6 +236,12 @@ void StubMauBinh::deal(int8_t room, int8_t board, PortalServer::Reply& reply) {
     });
 }
 
+void StubMauBinh::settle(const std::vector<Seat>& seats, const std::vector<int>& totals, int32_t stake) {
+    const StubSettlement hand("a hand of Mau Binh");
+    for (size_t i = 0; i < seats.size(); ++i)
+        StubLedger::session().moveSeat(hand, seats[i].id, int64_t(totals[i]) * stake, "a hand of Mau Binh");
+}
+
 void StubMauBinh::finish(const std::vector<int>& arrangement) {
     std::vector<Seat> seats;
     int32_t stake = 0;
@@ -302,8 +309,7 @@ void StubMauBinh::finish(const std::vector<int>& arrangement) {
     // The balances move as the result tells them: a balance told meanwhile (a gift's, a
     // lottery win's) holds no change the client has yet to add.
     table_.later(0.5, [this, seats, totals, stake, result = std::move(result)] {
-        for (size_t i = 0; i < seats.size(); ++i)
-            StubLedger::session().moveSeat(seats[i].id, int64_t(totals[i]) * stake, "a hand of Mau Binh");
+        settle(seats, totals, stake);
         sendResultsLastMessage(sender_, result, "a hand of Mau Binh");
     });
     table_.later(0.5 + showSeconds(), sub(50));

@@ -45,6 +45,8 @@ private:
     void onFinish(kavo::Message& request, portalserver::PortalServer::Reply& reply);
     void deal(int8_t room, int8_t board, portalserver::PortalServer::Reply& reply);
     void finish(const std::vector<int>& arrangement);
+    // The table settles the hand it dealt: each seat's balance moves by its result.
+    static void settle(const std::vector<Seat>& seats, const std::vector<int>& totals, int32_t stake);
 
     StubSender& sender_;
     CardTableStub& table_;

@@ -2,27 +2,38 @@
 
 #include "platform/runtime/Log.h"
 
+#include <utility>
+
 namespace portalstub {
 
 namespace {
 
-// The rows that move money the calling thread answers now (a handler answers on the thread
-// that dispatched it).
-thread_local int openRows = 0;
+// The row the calling thread answers now (a handler answers on the thread that dispatched
+// it), and whether it is marked.
+thread_local std::string rowNow;
+thread_local bool markedNow = false;
 
 } // namespace
 
-StubMoneyRow::StubMoneyRow() {
-    ++openRows;
-}
+StubMoneyRow::StubMoneyRow(std::string row, bool marked)
+    : outerRow_(std::exchange(rowNow, std::move(row))), outerMarked_(std::exchange(markedNow, marked)) {}
 
 StubMoneyRow::~StubMoneyRow() {
-    --openRows;
+    rowNow = std::move(outerRow_);
+    markedNow = outerMarked_;
+}
+
+bool StubMoneyRow::answering() {
+    return markedNow;
+}
+
+std::string StubMoneyRow::rowAnswered() {
+    return rowNow.empty() ? "no row" : rowNow;
 }
 
 bool StubMoneyRow::admits(const std::string& change) {
-    if (openRows > 0) return true;
-    platform::log("portal-stub: " + change + " outside a row that moves money is refused");
+    if (markedNow) return true;
+    platform::log("portal-stub: " + change + " outside a row that moves money is refused (" + rowAnswered() + ")");
     return false;
 }
 

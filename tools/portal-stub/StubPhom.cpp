@@ -8,6 +8,7 @@
 #include "tools/portal-stub/StubProfile.h"
 #include "tools/portal-stub/StubResultSent.h"
 #include "tools/portal-stub/StubRoster.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -592,8 +593,11 @@ void StubPhom::endDeal(bool byU) {
             std::lock_guard lock(mutex_);
             if (generation != generation_) return;
         }
-        for (const auto& move : moves)
-            StubLedger::session().moveSeat(move.id, move.amount, "a deal of Phom");
+        {
+            const StubSettlement deal("a deal of Phom");
+            for (const auto& move : moves)
+                StubLedger::session().moveSeat(deal, move.id, move.amount, "a deal of Phom");
+        }
         for (const auto& message : messages) {
             if (&message == &messages.back()) pauseBeforeResultsLastMessage();
             sender_.send(message);

@@ -4,6 +4,7 @@
 #include "tools/portal-stub/StubLanguage.h"
 #include "tools/portal-stub/StubLedger.h"
 #include "tools/portal-stub/StubResultSent.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -412,6 +413,7 @@ void StubStakeTables::settle(const std::vector<int>& points, const std::vector<s
     send(stop);
     const size_t best = size_t(std::max_element(points.begin(), points.end()) - points.begin());
     const int32_t stake = stake_();
+    const StubSettlement settled(xiZach ? "a hand of Xi Zach" : "a hand of Bai Cao");
     for (size_t i = 0; i < seats_.size(); ++i) {
         const bool won = i == best;
         const int32_t change = won ? stake * int32_t(seats_.size() - 1) : -stake;
@@ -423,7 +425,7 @@ void StubStakeTables::settle(const std::vector<int>& points, const std::vector<s
         bonus.writeUTF(won ? say("Thắng", "Win") : say("Thua", "Lose"));
         if (i + 1 == seats_.size()) pauseBeforeResultsLastMessage();
         send(bonus);
-        StubLedger::session().moveSeat(seats_[i].id, change, "a hand at a stake table");
+        StubLedger::session().moveSeat(settled, seats_[i].id, change, "a hand at a stake table");
     }
     tellResultSent(sender_, xiZach ? "a hand of Xi Zach" : "a hand of Bai Cao");
     logLine("hand over, place " + std::to_string(best) + " wins");

@@ -197,7 +197,12 @@ StubStore::Outcome StubStore::attemptLocked(const std::function<bool(platform::S
         platform::log("portal-stub: no transaction on the accounts: " + db_.errorMessage());
         return Outcome::Failed;
     }
+    refused_ = false;
     const bool done = work(db_);
+    if (refused_) {
+        db_.prepareKept("ROLLBACK").step();
+        return Outcome::Failed;
+    }
     if (done && db_.prepareKept("COMMIT").step() == platform::SqliteDatabase::kDone) return Outcome::Kept;
     if (done) platform::log("portal-stub: a change to the accounts could not be kept: " + db_.errorMessage());
     db_.prepareKept("ROLLBACK").step();

@@ -46,6 +46,10 @@ public:
     // a line written inside it would hold every other process's change up. From the work
     // of a transaction only.
     void logWhenKept(std::string line) { notes_.push_back(std::move(line)); }
+    // The transaction under way met a change the stub refuses to make (StubLedger's door):
+    // it is undone whatever its work answers, and failed, as the file failing is. From the
+    // work of a transaction only.
+    void refuseUnderWay() { refused_ = true; }
     // Runs `work` outside any transaction of its own: what it reads is read beside another
     // process's transaction, without waiting for it.
     void read(const std::function<void(platform::SqliteDatabase&)>& work);
@@ -75,6 +79,7 @@ private:
     platform::SqliteDatabase db_;
     StubWriterLock writers_;
     std::vector<std::string> notes_; // the log lines of the transaction under way (mutex_)
+    bool refused_ = false;           // the transaction under way met a refused change (mutex_)
     std::atomic<int64_t> startedAt_{0};
 };
 

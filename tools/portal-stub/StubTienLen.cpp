@@ -5,6 +5,7 @@
 #include "tools/portal-stub/StubLanguage.h"
 #include "tools/portal-stub/StubLedger.h"
 #include "tools/portal-stub/StubResultSent.h"
+#include "tools/portal-stub/StubSettlement.h"
 #include "tools/portal-stub/StubTienLenMBRules.h"
 
 #include <algorithm>
@@ -329,6 +330,7 @@ int32_t StubTienLen::moneyOf(bool winner) const {
 
 // The winner takes the stake of every other player: each gets his change of money.
 void StubTienLen::settle(int32_t winner) {
+    const StubSettlement game("a game of Tien Len");
     for (const auto& seat : seats_) {
         const bool won = seat.id == winner;
         Message bonus = tableMessage(52, room_, board_);
@@ -337,7 +339,7 @@ void StubTienLen::settle(int32_t winner) {
         bonus.writeUTF(won ? say("Thắng", "Win") : say("Thua", "Lose"));
         if (&seat == &seats_.back()) pauseBeforeResultsLastMessage();
         send_(bonus);
-        StubLedger::session().moveSeat(seat.id, moneyOf(won), "a game of Tien Len");
+        StubLedger::session().moveSeat(game, seat.id, moneyOf(won), "a game of Tien Len");
     }
     if (resultSent_) resultSent_();
 }

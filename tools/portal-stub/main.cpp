@@ -7,7 +7,7 @@
 //   portal-stub --table
 //
 // --table prints the table of the rows a session answers, one a line (command, sub, game,
-// rule and whether it moves money or ownership), and ends.
+// rule, whether it moves money or ownership and where a request holds its sub), and ends.
 // The ports default to 12346 and 12347; the lottery draws every ten minutes unless
 // told, and its result goes only to a player who bet in that draw.
 //
@@ -172,13 +172,9 @@ bool tablesAreSound(const Options& options) {
     return tablesTaken(portal, socialNet);
 }
 
-// A word for a row's sub or game: "every" for every sub or game.
-std::string rowWord(int value, int every) {
-    return value == every ? "every" : std::to_string(value);
-}
-
 // Prints the table a session answers with, one row a line: "command C sub S game G rule R
-// money M" (S and G a number or "every"; R none, board-join or sign-in; M yes or no).
+// money M at A size N" (S and G a number or "every"; R none, board-join or sign-in; M yes or
+// no; a request of the row holds its sub at byte A, N bytes long: 0 for a row of every sub).
 // Whether the table is sound.
 bool printTable(const Options& options) {
     using portalstub::StubCommand;
@@ -190,9 +186,9 @@ bool printTable(const Options& options) {
         const char* rule = row.rule == StubCommand::Rule::BoardJoin ? "board-join"
                            : row.rule == StubCommand::Rule::SignIn  ? "sign-in"
                                                                     : "none";
-        std::printf("command %d sub %s game %s rule %s money %s\n", int(row.command),
-                    rowWord(row.sub, StubCommand::kEverySub).c_str(), rowWord(row.game, StubCommand::kAnyGame).c_str(),
-                    rule, row.money ? "yes" : "no");
+        std::printf("%s rule %s money %s at %zu size %zu\n",
+                    portalstub::StubCommands::named(row.command, row.sub, row.game).c_str(), rule,
+                    row.money ? "yes" : "no", row.subAt, row.subSize);
     }
     return sound;
 }
