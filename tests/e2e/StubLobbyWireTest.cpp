@@ -793,19 +793,6 @@ TEST_F(LobbyWire, APersonNeverSignsInUnderAStubPlayersId) {
     EXPECT_EQ(ids.size(), 4u);
 }
 
-// The access token the stub's login page hands out, read from its redirect.
-std::string tokenFrom(uint16_t httpPort) {
-    Fd page = connectToLoopback(httpPort);
-    if (!page.valid()) return "";
-    const std::string request = "GET /dialog/oauth HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-    if (!sendAll(page.get(), reinterpret_cast<const uint8_t*>(request.data()), request.size())) return "";
-    const std::string answer = readUntilClosed(page.get());
-    const size_t start = answer.find("access_token=");
-    if (start == std::string::npos) return "";
-    const size_t end = answer.find('&', start);
-    return answer.substr(start + 13, end == std::string::npos ? std::string::npos : end - start - 13);
-}
-
 // The login page and the game server are different processes (one per client): a
 // token from the page signs in on the game server, a made-up one does not.
 TEST_F(LobbyWire, ATokenFromTheLoginPageSignsInAndAMadeUpOneIsRefused) {

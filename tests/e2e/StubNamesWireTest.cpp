@@ -4,8 +4,9 @@
 // fullwidth letters, a capital I for an l, an O for a zero) opens no account, at
 // registration and at sign-in alike, also when several are sent at once, and a name
 // written with its marks apart is the account of the name composed. Each letter of a name
-// may carry three marks of its own. An account kept before names were compared so still
-// signs in, and its file is left as it was.
+// may carry three marks of its own, counted as it shows them. A social network's user is
+// given a name that reads like no one else's. An account kept before names were compared
+// so still signs in, and its file is left as it was.
 #include "platform/foundation/SqliteDatabase.h"
 #include "tests/e2e/StubWire.h"
 
@@ -121,6 +122,10 @@ const std::tuple<const char*, std::string, std::string> kNamesRefused[] = {
     {"fullwidth letters", "\xef\xbd\x8c\xef\xbd\x81\xef\xbd\x8e", kAlike},
     {"a capital I for an l", "Ian", kAlike},
     {"a one for an l", "1an", kAlike},
+    {"a Cyrillic small palochka",
+     "\xd3\x8f"
+     "an",
+     kAlike},
     {"a capital O for a zero", "H\xe1\xba\xa3i1O", kAlike},
     {"fullwidth digits", "H\xe1\xba\xa3i\xef\xbc\x91\xef\xbc\x90", kAlike},
     {"a Cyrillic a in banned", "b\xd0\xb0nned", kAlike},
@@ -181,19 +186,71 @@ TEST_F(NameWire, ANameWrittenWithItsMarksApartIsTheAccountOfTheNameComposed) {
 // A name's letters may each carry up to three combining marks that no letter takes in
 // (an x with a circumflex, a tilde and a macron beside a q with three lines under it),
 // and so may four emoji each with its variation selector; one letter with four marks is
-// not valid. At registration and at sign-in alike.
+// not valid, nor one with five written apart of which the letter takes the first two in
+// (an "a" with a circumflex and an acute is one character composed), nor one composed
+// with two marks that carries two more. At registration and at sign-in alike.
 TEST_F(NameWire, EachLetterOfANameCarriesUpToThreeMarksOfItsOwn) {
     const std::string heart = "\xe2\x9d\xa4\xef\xb8\x8f";
     const std::string threeEach = "x\xcc\x82\xcc\x83\xcc\x84q\xcc\xb2\xcc\xb3\xcc\xb1";
     const std::string fourOnOne = "x\xcc\x82\xcc\x83\xcc\x84\xcc\x86";
+    const std::string fiveApart = "a\xcc\x82\xcc\x81\xcc\x83\xcc\x84\xcc\x86";
+    const std::string composedAndTwo = "\xe1\xba\xa5\xcc\x83\xcc\x84"; // U+1EA5, a tilde, a macron
     StubPerson& person = this->person();
     for (const std::string& name : {threeEach, heart + heart + heart + heart}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(registration(person, name), opened(name));
         EXPECT_EQ(signIn(person, name).money, kStart);
     }
-    EXPECT_EQ(registration(person, fourOnOne), refused(kNotValid));
-    EXPECT_EQ(signIn(person, fourOnOne).refusal, kNotValid);
+    for (const std::string& name : {fourOnOne, fiveApart, composedAndTwo}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(registration(person, name), refused(kNotValid));
+        EXPECT_EQ(signIn(person, name).refusal, kNotValid);
+    }
+}
+
+// What a social-network sign-in with `token` answers: the id and name it signed in as
+// (3, then 2306), or no name when it was refused.
+std::pair<int32_t, std::string> socialSignIn(StubPerson& person, const std::string& token) {
+    person.send(2301, Bytes().utf(token).data());
+    auto signedIn = person.nextOf({3, 4, 2302}, kWait);
+    if (!signedIn || signedIn->commandId() != 3) return {0, ""};
+    auto named = person.next(2306, -1, kWait);
+    if (!named) return {0, ""};
+    const int32_t id = named->readInt();
+    return {id == signedIn->readInt() ? id : 0, named->readUTF()};
+}
+
+// A user of the social network signs in under a name the name book gives him, which reads
+// like no one else's: with "snl" registered, the first user is not "sn1", and a person who
+// registered "sn2" first keeps his account to himself; each user is given a name of his own
+// once ("sn1_2", "sn2_2"), the same at his next sign-in, and a free one ("sn3") as it is,
+// which no one may then register.
+TEST_F(NameWire, ASocialSignInsNameReadsLikeNoOneElses) {
+    StubPerson& person = this->person();
+    ASSERT_EQ(registration(person, "snl"), opened("snl"));
+    ASSERT_EQ(registration(person, "sn2"), opened("sn2"));
+    const SignedIn registered = signIn(person, "sn2");
+    ASSERT_EQ(sendToLan(person, 1000), kStart - 1000);
+
+    const std::string first = tokenFrom(stub_.httpPort());
+    const std::string second = tokenFrom(stub_.httpPort());
+    const std::string third = tokenFrom(stub_.httpPort());
+    StubPerson social(stub_.port());
+    ASSERT_TRUE(social.connected());
+    const auto one = socialSignIn(social, first);
+    EXPECT_EQ(one.second, "sn1_2") << "not the name that reads like snl";
+    const auto two = socialSignIn(social, second);
+    EXPECT_EQ(two.second, "sn2_2") << "not the person's account";
+    EXPECT_NE(two.first, registered.id);
+    EXPECT_EQ(sendToLan(social, 1000), kStart - 1000) << "his own balance, not the person's";
+    EXPECT_EQ(socialSignIn(social, first), one) << "the same account at his next sign-in";
+    const auto three = socialSignIn(social, third);
+    EXPECT_EQ(three.second, "sn3");
+    EXPECT_EQ(registration(person, "sn3"), taken("sn3"));
+    EXPECT_EQ(registration(person, "sn\xef\xbc\x93"), refused(kAlike)) << "a fullwidth three";
+    const SignedIn theirs = signIn(person, "sn2");
+    EXPECT_EQ(theirs.id, registered.id);
+    EXPECT_EQ(theirs.money, kStart - 1000) << "the person's account as he left it";
 }
 
 // The letters of `ascii` in their fullwidth forms (U+FF01 to U+FF5E).

@@ -107,6 +107,20 @@ template <class Person> std::vector<std::string> historyOf(Person& person) {
     return lines;
 }
 
+// The access token the stub's login page (on `httpPort`) hands out, read from its redirect:
+// each a new user of the social network's.
+inline std::string tokenFrom(uint16_t httpPort) {
+    Fd page = connectToLoopback(httpPort);
+    if (!page.valid()) return "";
+    const std::string request = "GET /dialog/oauth HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    if (!sendAll(page.get(), reinterpret_cast<const uint8_t*>(request.data()), request.size())) return "";
+    const std::string answer = readUntilClosed(page.get());
+    const size_t start = answer.find("access_token=");
+    if (start == std::string::npos) return "";
+    const size_t end = answer.find('&', start);
+    return answer.substr(start + 13, end == std::string::npos ? std::string::npos : end - start - 13);
+}
+
 // One person's wire connection to a shared stub.
 class StubPerson {
 public:

@@ -91,8 +91,56 @@ void StubNameBook::enterKeptAccounts() {
              : std::string("portal-stub: the names of the kept accounts could not be entered in the name book"));
 }
 
-void StubNameBook::enter(const std::string& name) {
-    StubStore::session().transaction([&](SqliteDatabase& db) { return enterIn(db, likeness(name), name).has_value(); });
+namespace {
+
+// Whether `name` was entered now, inside the caller's transaction: when no name reads as it
+// (entered, a stub player's or "banned") and no account is kept under it. Nothing when the
+// file fails.
+std::optional<bool> enteredNewIn(SqliteDatabase& db, const std::string& name) {
+    const std::string like = likeness(name);
+    if (reservedAlike(like) || StubLedger::hasAccount(db, name)) return false;
+    auto taken = db.prepareKept("SELECT 1 FROM names WHERE likeness = ?");
+    taken.bindText(1, like);
+    const int step = taken.step();
+    if (step == SqliteDatabase::kRow) return false;
+    if (step != SqliteDatabase::kDone) return std::nullopt;
+    const auto entered = enterIn(db, like, name);
+    if (!entered) return std::nullopt;
+    return *entered == name;
+}
+
+} // namespace
+
+std::optional<std::string> StubNameBook::socialName(int number) {
+    // A bound far beyond the names anyone registers first: a name, not a loop without end.
+    constexpr int kTries = 1000;
+    std::optional<std::string> name;
+    StubStore::session().transaction([&](SqliteDatabase& db) {
+        auto given = db.prepareKept("SELECT name FROM social_names WHERE number = ?");
+        given.bindInt(1, number);
+        const int step = given.step();
+        if (step == SqliteDatabase::kRow) {
+            name = given.columnText(0);
+            return true;
+        }
+        if (step != SqliteDatabase::kDone) return false;
+        const std::string base = "sn" + std::to_string(number);
+        for (int k = 1; k <= kTries; ++k) {
+            const std::string candidate = k == 1 ? base : base + "_" + std::to_string(k);
+            const auto entered = enteredNewIn(db, candidate);
+            if (!entered) return false;
+            if (!*entered) continue;
+            auto keep = db.prepareKept("INSERT INTO social_names (number, name) VALUES (?, ?)");
+            keep.bindInt(1, number);
+            keep.bindText(2, candidate);
+            if (keep.step() != SqliteDatabase::kDone) return false;
+            name = candidate;
+            return true;
+        }
+        return false;
+    });
+    if (!name) platform::log("portal-stub: no name could be given to social user " + std::to_string(number));
+    return name;
 }
 
 std::string StubNameBook::refusal(const Found& found) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace portalstub {
@@ -30,9 +31,12 @@ public:
     // Enters the names of the accounts the file kept before the book (the first process
     // does, as the stub starts): each under its likeness, the first of two alike.
     static void enterKeptAccounts();
-    // Enters `name`, one the stub itself gives a person (the social network's), unless
-    // another name reads as it.
-    static void enter(const std::string& name);
+    // The name of the account of the social network's user `number`: the one the book gave
+    // him at his first sign-in, or a name it gives him now, in one transaction: "sn<number>",
+    // or "sn<number>_2", "sn<number>_3", ... while the name is one that reads like a name
+    // entered (a person's who registered it first, or one alike: "snl" for "sn1"), a kept
+    // account's or a stub player's. Nothing when the accounts file fails.
+    static std::optional<std::string> socialName(int number);
 
     // Why a name found so opens no account and signs no one in, in the player's language:
     // not valid, reads like another player's, or the server is busy ("" for a person's

@@ -2,6 +2,7 @@
 
 #include "tools/portal-stub/StubLanguage.h"
 
+#include <algorithm>
 #include <memory>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -91,6 +92,14 @@ std::string normalName(const std::string& name) {
     return U_SUCCESS(status) && !normal.empty() ? normal : name;
 }
 
+// A letter that reads as another and that ICU's skeleton, as this stub is built with it,
+// leaves as it is: taken as the letter it reads as.
+UChar32 readAs(UChar32 character) {
+    // The small palochka reads as "l", as its capital (which the skeleton takes so) does.
+    constexpr UChar32 kSmallPalochka = 0x04CF;
+    return character == kSmallPalochka ? UChar32('l') : character;
+}
+
 std::string likeness(const std::string& name) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* compatible = icu::Normalizer2::getNFKCInstance(status);
@@ -98,22 +107,37 @@ std::string likeness(const std::string& name) {
     forEachCharacter(U_SUCCESS(status) ? normalized(compatible, icu::UnicodeString::fromUTF8(name)) : name,
                      [&](UChar32 character) {
                          if (!u_hasBinaryProperty(character, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
-                             icu::UnicodeString(character).toUTF8String(shown);
+                             icu::UnicodeString(readAs(character)).toUTF8String(shown);
                          return true;
                      });
     return skeletonOf(shown);
 }
 
+// The most combining marks a letter of `name` shows: counted on its decomposed form (NFD),
+// where a letter composed with its marks (NFC folds "a" with a circumflex and an acute
+// into one character) shows each of them apart.
+size_t mostMarks(const std::string& name) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* decomposed = icu::Normalizer2::getNFDInstance(status);
+    size_t most = 0;
+    size_t marks = 0;
+    forEachCharacter(U_SUCCESS(status) ? normalized(decomposed, icu::UnicodeString::fromUTF8(name)) : name,
+                     [&](UChar32 character) {
+                         marks = isMark(character) ? marks + 1 : 0;
+                         most = std::max(most, marks);
+                         return true;
+                     });
+    return most;
+}
+
 bool readableName(const std::string& name) {
     size_t characters = 0;
-    size_t marks = 0;
     bool readable = true;
     const bool text = forEachCharacter(normalName(name), [&](UChar32 character) {
-        marks = isMark(character) ? marks + 1 : 0;
-        readable = ++characters <= kLongestName && marks <= kMostMarks && !unreadable(character);
+        readable = ++characters <= kLongestName && !unreadable(character);
         return readable;
     });
-    return text && readable && !readsAsBlank(name);
+    return text && readable && mostMarks(name) <= kMostMarks && !readsAsBlank(name);
 }
 
 bool plainlySpaced(const std::string& name) {

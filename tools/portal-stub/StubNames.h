@@ -23,7 +23,8 @@ inline constexpr size_t kMostMarks = 3;
 // invisible character (a zero-width space U+200B, a mark that turns the text around such
 // as U+202E, U+200E, U+2066, U+061C, a byte-order mark U+FEFF, the Hangul filler U+3164),
 // no character that is unassigned or of private use, no letter with more than kMostMarks
-// combining marks, and that does not read as blank.
+// combining marks (counted as the letter shows them, each mark apart even where a letter
+// and its first marks compose into one character), and that does not read as blank.
 bool readableName(const std::string& name);
 // Whether the only space `name` holds is the blank (U+0020), never at either end nor two
 // in a row: a no-break space, an ideographic space or a blank too many shows as a blank
@@ -38,11 +39,12 @@ std::string normalName(const std::string& name);
 // What `name` reads as: two names with one likeness are taken for each other. ICU's
 // confusable skeleton ("lаn" with a Cyrillic a, "Ian" and "1an" read as "lan") of the
 // name in its compatibility form (the fullwidth "ｌａｎ" is "lan"), without the
-// characters that show nothing of their own (a variation selector). Letters keep their
+// characters that show nothing of their own (a variation selector), and with the letters
+// the skeleton leaves that read as another (the small palochka "ӏ" as "l") taken so. Letters keep their
 // case and their marks: "Lan" and "Hải" are other names than "lan" and "Hai".
 std::string likeness(const std::string& name);
 // At most the first kLongestName characters of `name`, as a reply or the log repeats a
-// name from the wire.
+// name from the wire (and the log any other text from it: a line of chat, a message).
 std::string shortenedName(const std::string& name);
 // The refusal of what names a player no one is ("No player named <name>", the name
 // shortened), in the player's language.

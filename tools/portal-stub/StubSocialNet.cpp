@@ -61,9 +61,15 @@ void StubSocialNet::onSignIn(Message& request, PortalServer::Reply& reply) {
         reply.send(Message(2302));
         return;
     }
-    const std::string name = "sn" + std::to_string(n);
-    // Its own name, which the stub gives: no name that reads like it opens an account.
-    StubNameBook::enter(name);
+    // His account's name, which the name book gives him: none that reads like another's.
+    const auto given = StubNameBook::socialName(n);
+    if (!given) {
+        Message refused(4);
+        refused.writeUTF(StubLedger::tryAgainLater());
+        reply.send(refused);
+        return;
+    }
+    const std::string& name = *given;
     Message signedIn(3);
     signedIn.writeInt(StubPortal::playerIdOf(name));
     signedIn.writeLong(StubLedger::session().signIn(name));

@@ -12,7 +12,8 @@ class StubHttp;
 
 // The social network as the stub plays it: its login page answers at once with a
 // finish address carrying a new token "stub-<n>-<tag>", and the portal signs in
-// whoever brings one of those tokens (command 2301) as the player "sn<n>". The pages
+// whoever brings one of those tokens (command 2301) as social user n, whose account's name
+// the name book gives ("sn<n>", unless a name that reads like it was someone's first). The pages
 // and the game server run in different processes (one per client), so a token
 // carries a tag made from a secret they share instead of a list of issued tokens.
 class StubSocialNet {
