@@ -206,11 +206,16 @@ TEST_F(LobbyWire, ABoardCreatedWithoutAPasswordAndAnOpenListedBoardTakeAnyPasswo
 
 // At Caro and Tetris, which no table of the stub plays, a join of a board is followed by
 // the details (34) of the opponent the board seats there, giang, as a server sends them;
-// the card table's join, which seats the card games, does not take these boards.
+// the card table's join, which seats the card games, does not take these boards. The join
+// of the board games of their own join command (1900) is a row of its own, which seats no
+// one there: it brings no details.
 TEST_F(LobbyWire, AJoinAtCaroOrTetrisBringsTheOpponentsDetails) {
     for (const int8_t game : {int8_t(1), int8_t(8)}) {
         SCOPED_TRACE(int(game));
         ASSERT_NE(signInAndChoose("khach", game), 0);
+        send(1900, Bytes().byte(1).byte(1).utf("").data());
+        // The details follow a join two seconds later.
+        EXPECT_TRUE(nothingComesWithin(3, 34)) << "details after a join of 1900";
         send(8, Bytes().byte(1).byte(1).utf("").data());
         auto details = next(34);
         ASSERT_TRUE(details) << "no details after the join";
@@ -735,7 +740,8 @@ TEST(StubNames, ANameThatReadsAsSomethingElseIsRefusedByRegistrationAndSignIn) {
 // (twenty characters): a transfer to, and a message for, a name of 10,020 characters that no
 // one has are refused with its first twenty, in the answer and in the log; a message for a
 // player someone is goes; a name search and a report of that name find no one and are
-// logged with its first twenty too.
+// logged with its first twenty too, and so are a line of that text at a table's chat and a
+// message of it.
 TEST(StubNames, ANameFromTheWireIsRepeatedNoFurtherThanItsFieldShows) {
     TestFolder folder;
     const std::string log = folder.path + "/stub.log";
@@ -754,11 +760,12 @@ TEST(StubNames, ANameFromTheWireIsRepeatedNoFurtherThanItsFieldShows) {
         const std::tuple<std::string, int, std::string> messages[] = {{name, 0, "Không có người chơi " + shown},
                                                                       {"lan", 1, "Đã gửi tin nhắn cho lan"}};
         for (const auto& [to, status, told] : messages) {
-            person.send(104, Bytes().byte(13).utf(to).utf("chào").data());
+            person.send(104, Bytes().byte(13).utf(to).utf(name).data());
             auto answer = person.next(104, 13);
             ASSERT_TRUE(answer);
             EXPECT_EQ(answer->data(), Bytes().byte(13).byte(int8_t(status)).utf(told).data());
         }
+        person.send(9, Bytes().byte(1).byte(1).utf(name).data());
         person.send(36, Bytes().utf(name).data());
         auto found = person.next(36);
         ASSERT_TRUE(found);
@@ -770,11 +777,13 @@ TEST(StubNames, ANameFromTheWireIsRepeatedNoFurtherThanItsFieldShows) {
     std::set<std::string> named;
     for (std::string line; std::getline(file, line);) {
         EXPECT_EQ(line.find(shown + "x"), std::string::npos) << line.substr(0, 120);
-        for (const std::string what : {"message to ", "name search: ", "report of "})
+        for (const std::string what : {"message to ", "message to lan: ", "name search: ", "report of ", "chat \""})
             if (line.find(what + shown) != std::string::npos) named.insert(what);
     }
-    EXPECT_EQ(named, (std::set<std::string>{"message to ", "name search: ", "report of "}))
-        << "the log names whom the message was for, what was searched for and whom the report was of";
+    EXPECT_EQ(named,
+              (std::set<std::string>{"message to ", "message to lan: ", "name search: ", "report of ", "chat \""}))
+        << "the log names whom the message was for and what it said, what was searched for, whom the report was "
+           "of and what was said at the table";
 }
 
 // A person's id is his name's, the same at every sign-in, and never a stub player's

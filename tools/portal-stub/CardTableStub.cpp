@@ -4,6 +4,7 @@
 #include "tools/portal-stub/StubBoards.h"
 #include "tools/portal-stub/StubCommands.h"
 #include "tools/portal-stub/StubLedger.h"
+#include "tools/portal-stub/StubNames.h"
 #include "tools/portal-stub/StubProfile.h"
 #include "tools/portal-stub/StubResultSent.h"
 #include "tools/portal-stub/StubRoster.h"
@@ -271,7 +272,9 @@ void CardTableStub::onChat(Message& request, PortalServer::Reply&) {
     const int8_t room = request.readByte();
     const int8_t board = request.readByte();
     const std::string line = request.readUTF();
-    logLine("chat \"" + line + "\"");
+    // The log repeats a line from the wire no further than a name's field shows one, as the
+    // name search's does.
+    logLine("chat \"" + shortenedName(line) + "\"");
     Message answer(9);
     answer.writeByte(room);
     answer.writeByte(board);

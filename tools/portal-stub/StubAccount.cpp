@@ -339,7 +339,8 @@ void StubAccount::onReportCategories(Message&, PortalServer::Reply& reply) {
 void StubAccount::onReport(Message& request, PortalServer::Reply& reply) {
     const std::string user = request.readUTF();
     const std::string category = request.readUTF();
-    platform::log("report of " + shortenedName(user) + " (" + category + "): " + request.readUTF());
+    platform::log("report of " + shortenedName(user) + " (" + shortenedName(category) +
+                  "): " + shortenedName(request.readUTF()));
     Message done(2703);
     done.writeInt(1);
     done.writeByte(1);

@@ -143,7 +143,8 @@ void onMessageToStranger(Message& request, PortalServer::Reply& reply) {
     const std::string name = request.readUTF();
     const std::string text = request.readUTF();
     const bool someone = stubPlayerNamed(name) || StubLedger::known(name);
-    platform::log("message to " + shortenedName(name) + (someone ? ": " + text : ", whom no one is: refused"));
+    platform::log("message to " + shortenedName(name) +
+                  (someone ? ": " + shortenedName(text) : ", whom no one is: refused"));
     Message result(104);
     result.writeByte(kToStranger);
     result.writeByte(someone ? 1 : 0);
