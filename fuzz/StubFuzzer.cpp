@@ -17,6 +17,7 @@
 #include "tools/portal-stub/StubCommands.h"
 #include "tools/portal-stub/StubLedger.h"
 #include "tools/portal-stub/StubPortal.h"
+#include "tools/portal-stub/StubSocialNet.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -30,10 +31,13 @@
 
 namespace {
 
-// One stub for the whole run, without a connection: its replies go nowhere.
+// One stub for the whole run, without a connection: its replies go nowhere. Its tables are
+// the program's: the social network's sign-in among them.
 portalstub::StubPortal& stub() {
     static auto* portal = [] {
+        static portalstub::StubSocialNet socialNet(1);
         auto* made = new portalstub::StubPortal(portalserver::Fd(), "Kavo Local|127.0.0.1:12346", 600);
+        made->readyToServe({socialNet.signInCommand()});
         made->serve();
         return made;
     }();
