@@ -46,7 +46,9 @@ StubHttp::~StubHttp() {
 void StubHttp::acceptLoop() {
     while (true) {
         if (portalserver::waitReadable(listener_.get(), stop_, -1) != portalserver::WaitResult::Ready) return;
-        portalserver::Fd client(::accept(listener_.get(), nullptr, nullptr));
+        // Not inherited by a session process started meanwhile: the page's connection would
+        // stay open in it, and the browser wait for its end until the session's.
+        portalserver::Fd client(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (client.valid()) answer(client.get());
     }
 }
