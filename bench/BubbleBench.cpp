@@ -6,6 +6,10 @@
 // cost of a line and of a bubble's time ending, in the main thread's own CPU time.
 //
 //   kavo_bubble_bench [rounds]
+//   kavo_bubble_bench --scene
+//
+// The second form prints what the phone shows between hands when the right-hand and the
+// across player each say 90 characters at once: each bubble's frame and text.
 
 #include "app/Resources.h"
 #include "app/UIController.h"
@@ -118,16 +122,55 @@ void measure(platform::ui::Idiom idiom, int rounds) {
     kavo::UIController::setMyInfo(nullptr);
 }
 
+void scene() {
+    platform::ui::Screen::setIdiom(platform::ui::Idiom::Phone);
+    std::shared_ptr<platform::ui::Window> window;
+    auto table = bench::seatedTable(window, "minh");
+    const std::string right =
+        "Chơi tiếp ván nữa nhé mọi người, lần này mình sẽ đánh cẩn thận hơn một chút, hứa đó nha!";
+    const std::string across =
+        "Ok mình cũng chơi tiếp, nhưng mà đợi mình đi lấy nước một chút rồi quay lại ngay nhé các bạn";
+    table->onChatFromWithId(8, "", right);
+    table->onChatFromWithId(9, "", across);
+    runPending();
+    for (const double at : {0.0, 3.05}) {
+        if (at > 0) {
+            platform::RunLoop::main().advance(at);
+            runPending();
+        }
+        std::printf("at %.2f s:\n", at);
+        for (int slot = 0; slot < 5; ++slot) {
+            const auto& bubble = table->chat(slot);
+            if (bubble->isHidden()) continue;
+            const auto frame = bubble->frame();
+            const std::string text = bubble->subviews().empty() ? "" : bubble->subviews().front()->text();
+            std::printf("  bubble %d at (%.0f, %.0f) %.0f x %.0f: \"%s\"\n", slot, frame.x(), frame.y(), frame.width(),
+                        frame.height(), text.c_str());
+        }
+        const auto waiting = table->chatPlayers();
+        for (int slot = 0; slot < 5; ++slot)
+            if (!waiting[size_t(slot)].empty())
+                std::printf("  bubble %d waits: \"%s\"\n", slot, waiting[size_t(slot)].c_str());
+    }
+    platform::ui::Window::resetAll();
+    kavo::UIController::setMyInfo(nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const bool showScene = argc > 1 && std::string(argv[1]) == "--scene";
+    const int rounds = argc > 1 && !showScene ? std::max(1, std::atoi(argv[1])) : 20;
     platform::Bundle::main().setMainPath(std::string(KAVO_SOURCE_DIR) + "/resources");
     platform::RunLoop::main().bindToCurrentThread();
     platform::ScopedManualClock clock;
     auto& resources = kavo::Resources::getInstance();
     resources.setCurrentLanguage("vi");
     resources.loadLanguage();
+    if (showScene) {
+        scene();
+        return 0;
+    }
     measure(platform::ui::Idiom::Phone, rounds);
     measure(platform::ui::Idiom::Tablet, rounds);
     return 0;

@@ -284,25 +284,36 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     const ui::Point layout = home(bubble.frame().origin);
     // Three lines of the widest, then two; where neither finds a place, narrower and taller
     // ways. None shows less of a cut line than two lines of the widest, nor cuts a short line.
+    // Each way is measured only when the ones before it found no place.
     const std::string& first = waiting.front();
     const bool shortFirst = platform::characterCount(first) <= kWholeCharacters;
-    const size_t least = shownOf(BubbleText::fit({first}, kFewestLines, kTextWidth, label.font(), label.emoticons()));
+    std::optional<size_t> least;
     std::vector<Holding> holdings;
-    for (const auto& [lines, width] : kHoldings) {
-        Holding holding{BubbleText::fit(waiting, lines, width, label.font(), label.emoticons())};
-        holding.shown = shownOf(holding.text);
-        if (holding.text.cut && (shortFirst || holding.shown < least) && !holdings.empty()) continue;
-        label.setText(holding.text.text);
-        holding.textSize = label.sizeThatFits({width, 10000});
-        holding.size = {holding.textSize.width + 2 * kInset, std::max(kLowest, holding.textSize.height + kPadding)};
-        const bool known = std::any_of(holdings.begin(), holdings.end(), [&](const Holding& other) {
-            return other.text.text == holding.text.text && other.size.width == holding.size.width &&
-                   other.size.height == holding.size.height;
-        });
-        if (!known) holdings.push_back(std::move(holding));
-    }
-    std::stable_sort(holdings.begin(), holdings.end(),
-                     [](const Holding& a, const Holding& b) { return a.shown > b.shown; });
+    size_t tried = 0;
+    const auto nextHolding = [&]() -> const Holding* {
+        while (tried < std::size(kHoldings)) {
+            const auto [lines, width] = kHoldings[tried++];
+            Holding holding{BubbleText::fit(waiting, lines, width, label.font(), label.emoticons())};
+            holding.shown = shownOf(holding.text);
+            if (holding.text.cut && !holdings.empty()) {
+                if (!least)
+                    least =
+                        shownOf(BubbleText::fit({first}, kFewestLines, kTextWidth, label.font(), label.emoticons()));
+                if (shortFirst || holding.shown < *least) continue;
+            }
+            label.setText(holding.text.text);
+            holding.textSize = label.sizeThatFits({width, 10000});
+            holding.size = {holding.textSize.width + 2 * kInset, std::max(kLowest, holding.textSize.height + kPadding)};
+            const bool known = std::any_of(holdings.begin(), holdings.end(), [&](const Holding& other) {
+                return other.text.text == holding.text.text && other.size.width == holding.size.width &&
+                       other.size.height == holding.size.height;
+            });
+            if (known) continue;
+            holdings.push_back(std::move(holding));
+            return &holdings.back();
+        }
+        return nullptr;
+    };
     const auto wantedFor = [&](ui::Size size) {
         switch (stand.anchor) {
         case Anchor::RightEdge:
@@ -327,12 +338,13 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     // Clear of everything where it can be; where its speaker's seat leaves no such place with
     // no other bubble up, over the table's pictures (the seat's own cards) rather than away
     // from him.
-    for (const bool overPictures : {false, true})
-        for (const Holding& holding : holdings)
-            if (!overPictures || stand.mustShow)
-                if (const auto origin = freePlace(wantedFor(holding.size), holding.size, window, stand, overPictures))
-                    return take(holding, *origin, true);
+    while (const Holding* holding = nextHolding())
+        if (const auto origin = freePlace(wantedFor(holding->size), holding->size, window, stand, false))
+            return take(*holding, *origin, true);
     if (!stand.mustShow) return {};
+    for (const Holding& holding : holdings)
+        if (const auto origin = freePlace(wantedFor(holding.size), holding.size, window, stand, true))
+            return take(holding, *origin, true);
     const Holding& smallest = holdings.back();
     return take(smallest, leastCovered(wantedFor(smallest.size), smallest.size, window, stand), false);
 }
