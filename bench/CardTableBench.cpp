@@ -4,6 +4,7 @@
 
 #include "app/Resources.h"
 #include "app/UIController.h"
+#include "bench/SeatedTable.h"
 #include "games/tienlen/TienLenView.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/render/OffscreenTarget.h"
@@ -12,21 +13,13 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "table/cards/CardView.h"
 #include "table/base/TienLenPlayer.h"
+#include "table/cards/CardView.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
 namespace {
-
-std::shared_ptr<kavo::TienLenPlayer> player(int32_t id, const std::string& name) {
-    auto record = std::make_shared<kavo::TienLenPlayer>();
-    record->setIDDB(id);
-    record->setName(name);
-    record->setMoney(250000);
-    return record;
-}
 
 void CardTableFrame(benchmark::State& state, platform::ui::Idiom idiom) {
     const char* root = std::getenv("KAVO_SOURCE_DIR");
@@ -37,16 +30,8 @@ void CardTableFrame(benchmark::State& state, platform::ui::Idiom idiom) {
     auto& resources = kavo::Resources::getInstance();
     resources.setCurrentLanguage("en");
     resources.loadLanguage();
-    auto me = player(7, "me");
-    kavo::UIController::setMyInfo(me);
-    kavo::UIController::setGameType(3);
-
-    auto table = std::make_shared<kavo::TienLenView>();
-    auto window = platform::ui::Window::make();
-    window->setRootViewController(table);
-    window->makeKeyAndVisible();
-    table->resetView();
-    table->setupPlayersWithRoom(1, 4, 7, 500, {me, player(8, "an"), player(9, "binh"), player(10, "cuong")});
+    std::shared_ptr<platform::ui::Window> window;
+    auto table = bench::seatedTable(window, "me");
     const bool tablet = idiom == platform::ui::Idiom::Tablet;
     const double step = tablet ? 52 : 24;
     for (int i = 0; i < 13; ++i) {

@@ -16,6 +16,7 @@
 #include "social/AddFriendView.h"
 #include "social/SendAdminView.h"
 #include "table/sheets/InviteView.h"
+#include "table/sheets/menuGift.h"
 #include "tests/app/ShellTestSupport.h"
 
 #include <cctype>
@@ -44,6 +45,7 @@ const std::vector<SheetKind>& sheets() {
         {"invitation", [] { return std::make_shared<InviteView>(); }},
         {"add a friend", [] { return std::make_shared<AddFriendView>(); }},
         {"feedback", [] { return std::make_shared<SendAdminView>(); }},
+        {"gift", [] { return std::make_shared<menuGift>(); }},
     };
     return table;
 }

@@ -159,8 +159,10 @@ TEST_F(TienLenRoad, APlayerSitsIsDealtPlaysSkipsAndFinishesAMatch) {
     EXPECT_EQ(sentCount(21), 0u);
     EXPECT_EQ(bubble(4), text("KAVO_notSameOrSmaller"));
 
-    // A refusal shows its reason at my seat.
+    // A refusal shows its reason at my seat: in its turn, once the table's line above my
+    // hand has had its time.
     send(Bytes().byte(7).byte(2).utf("Sai luat").message(54));
+    advance(4.1);
     EXPECT_EQ(bubble(0), "Sai luat");
 
     // Skip asks first.

@@ -92,7 +92,7 @@ void CaoRuaView::stopTimers() {
         if (*timer) (*timer)->invalidate();
         timer->reset();
     }
-    bubbles_.stopTimers();
+    bubbles().stopTimers();
     for (const auto& timer : flyTimers_)
         timer->invalidate();
     flyTimers_.clear();
@@ -114,7 +114,7 @@ void CaoRuaView::resetView() {
     indexBaiNan_ = 0;
     for (int s = 0; s < kSeats; ++s)
         unsetSeatInfoWithSeat(s);
-    bubbles_.clear();
+    bubbles().clear();
     for (const auto& seat : seatViews_)
         seat.btnPresent->setImage(Util::getImageWithName(Player::kDefaultGiftImage));
     progressTimer_->setHidden(true);
@@ -188,6 +188,11 @@ int32_t CaoRuaView::getIDAtSeat(int seat) const {
     return player ? player->IDDB() : -1;
 }
 
+int32_t CaoRuaView::idAtBubbleSeat(int seat) const {
+    auto player = playerAtSeat(seat);
+    return player ? player->IDDB() : -1;
+}
+
 std::string CaoRuaView::getPlayerNameFromID(int32_t playerId) const {
     for (const auto& player : players())
         if (player->IDDB() == playerId) return player->name();
@@ -247,6 +252,8 @@ void CaoRuaView::setSeatInfoWithSeat(int s, const std::shared_ptr<Player>& playe
 
 void CaoRuaView::unsetSeatInfoWithSeat(int s) {
     if (s < 0 || s >= kSeats || !isViewLoaded()) return;
+    // Whoever sat here before takes his waiting lines with him.
+    bubbleSeatsChanged();
     const auto& seat = seatViews_[size_t(s)];
     seat.avatar->setImage(nullptr);
     seat.btnUsername->setTitle("");

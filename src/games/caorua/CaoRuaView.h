@@ -9,7 +9,6 @@
 #include "social/PlayerDetailView.h"
 #include "table/base/GameTableView.h"
 #include "table/base/MoneyFlights.h"
-#include "table/base/SeatBubbles.h"
 #include "table/cards/PeekTable.h"
 #include "table/deal/DealStepper.h"
 #include "table/deal/PeekController.h"
@@ -70,8 +69,6 @@ public:
     void setCurrentPlayer(int32_t id) { currentPlayer_ = id; }
     float limitProgress() const { return limitProgress_; }
     bool limitTimerRunning() const { return limitTimer_ != nullptr; }
-    // The texts waiting for each bubble, joined by ", ".
-    std::vector<std::string> chatPlayers() const { return bubbles_.allWaiting(); }
     const std::array<int, kSeats>& seats() const { return seats_; }
     // Made with the view and never shown.
     const std::shared_ptr<PlayerDetailView>& playerDetailView() const { return playerDetailView_; }
@@ -165,13 +162,7 @@ public:
     DealStepper& dealer() { return dealer_; }
     PeekController& peek() { return peek_; }
 
-    // ---- chat bubbles, buzz, names, money texts
-    void showChatWithSeat(int bubble, const std::string& text);
-    void showChatAtSeat(int bubble);
-    void hideChat(int bubble);
-    bool onChatFromWithId(int32_t playerId, const std::string& name, const std::string& text);
-    void onChatFromMeWithText(const std::string& text) override;
-    void onBuzzWithContent(const std::string& text);
+    // ---- names, money texts (the chat bubbles are the base's: 0-5 the seats, 6 the table's)
     std::string getPlayerNameFromID(int32_t playerId) const;
     void showFlyTextWirhFromId(int32_t playerId, int32_t money);
     // The money texts flying now.
@@ -231,7 +222,8 @@ private:
     void buildSeat(int s);
     void buildMenu();
     void buildBubbles();
-    void setUpBubbles();
+    int32_t idAtBubbleSeat(int seat) const override;
+    std::string speakerName(int32_t userId) const override { return getPlayerNameFromID(userId); }
     // A one-shot step of this table: it runs only while the table keeps the
     // generation it had when the step was scheduled.
     std::shared_ptr<platform::Timer> later(double seconds, std::function<void(CaoRuaView&)> step);
@@ -251,7 +243,6 @@ private:
     std::array<int, kSeats> seats_{0, 1, 2, 3, 4, 5};
     std::array<Seat, kSeats> seatViews_;
     std::array<std::shared_ptr<platform::ui::ImageView>, kBubbles> chats_;
-    SeatBubbles bubbles_;
     std::shared_ptr<platform::ui::ImageView> imgBoard_, imgViewDealerCards_;
     std::shared_ptr<platform::ui::View> viewPlayerMenu_;
     std::shared_ptr<platform::ui::Button> btnStart_, btnNanBai_, btnDatCuoc_, btnChat_, btnMail_, btnConfig_;

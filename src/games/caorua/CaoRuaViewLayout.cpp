@@ -158,15 +158,29 @@ void CaoRuaView::buildSeat(int s) {
 }
 
 void CaoRuaView::buildBubbles() {
+    using Anchor = BubblePlace::Anchor;
+    SeatBubbles::Layout layout;
     for (int b = 0; b < kBubbles; ++b) {
         // On the tablet bubbles keep phone sizes, so the upper right seat's one fits in the
         // gap under that seat's money, clear of its cards, where the phone has no room.
         const double y = b == 2 && Util::isPad() ? 142 : kBubbleOrigin[b][1];
         chats_[size_t(b)] =
             addTableImage(*view(), phoneRect(kBubbleOrigin[b][0], y, 100, 40), "chat" + std::to_string(b));
-        chats_[size_t(b)]->setHidden(true);
+        layout.views.push_back(chats_[size_t(b)]);
     }
-    setUpBubbles();
+    // Bubbles 0-5 are the seats'; the right seats' end 55 points from the right edge; the
+    // seventh is the table's own line, in its middle.
+    layout.looks = {
+        {"friend_chat.png", false, Anchor::Origin, 3.0, 0}, {"me_chat1.png", true, Anchor::RightEdge, 3.0, 1},
+        {"me_chat1.png", true, Anchor::RightEdge, 3.0, 2},  {"friend_chat.png", true, Anchor::Origin, 3.0, 3},
+        {"friend_chat.png", true, Anchor::Origin, 4.0, 4},  {"friend_chat.png", true, Anchor::Origin, 3.0, 5},
+        {"admin_chat.png", true, Anchor::Centre, 3.0, -1},
+    };
+    for (const Seat& seat : seatViews_)
+        layout.seats.push_back({seat.avatar, seat.btnUsername});
+    layout.margin = 55;
+    layout.centre = Util::isPad() ? platform::ui::Point{512, 384} : platform::ui::Point{240, 140};
+    setUpBubbles(std::move(layout), kCentreBubble);
 }
 
 void CaoRuaView::buildMenu() {

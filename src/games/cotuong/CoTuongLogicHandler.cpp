@@ -71,7 +71,7 @@ bool CoTuongLogicHandler::tableOnTop() const {
 void CoTuongLogicHandler::onChatFromBoardWithRoomId(int8_t roomId, int8_t boardId, const std::string& line,
                                                     int32_t fromId) {
     twin([this, roomId, boardId, line, fromId] {
-        if (auto view = tableOf(roomId, boardId)) view->onChatFromWithId(fromId, line);
+        if (auto view = tableOf(roomId, boardId)) view->onChatFromWithId(fromId, "", line);
     });
 }
 
@@ -266,7 +266,7 @@ void CoTuongLogicHandler::onStopGame() {
 
 void CoTuongLogicHandler::onShowMessage(const std::string& line) {
     twin([this, line] {
-        if (auto view = table()) view->onChatFromWithId(-1, line);
+        if (auto view = table()) view->onChatFromWithId(-1, "", line);
     });
 }
 

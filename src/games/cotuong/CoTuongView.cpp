@@ -350,7 +350,7 @@ void CoTuongView::moveBetOffTheBoard() {
 }
 
 void CoTuongView::resetView(bool newGame) {
-    bubbles_.dropWaiting();
+    bubbles().dropWaiting();
     if (progressTimer_) progressTimer_->setHidden(true);
     if (viewCuoc_) viewCuoc_->setHidden(!isSeated());
     if (board_) board_->clearBoard();

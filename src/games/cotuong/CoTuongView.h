@@ -7,7 +7,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "table/base/GameTableView.h"
-#include "table/base/SeatBubbles.h"
 
 #include <array>
 #include <optional>
@@ -83,13 +82,8 @@ public:
     void clickDraw();
     void clickLose();
 
-    // ---- chat, gifts, menu, leaving
-    void showChatWithSeat(int slot, const std::string& text);
-    void showChatAtSeat(int slot);
-    void hideChat(int slot);
-    void onChatFromWithId(int32_t id, const std::string& text);
-    void onChatFromMeWithText(const std::string& text) override;
-    void onBuzzWithContent(const std::string& text);
+    // ---- chat (the bubbles are the base's: 0 my seat's, 1 the opponent's, 2 the board's own
+    // line, where a line of a player at no seat shows too), gifts, menu, leaving
     void clickChatBoardOfMe();
     void clickShowActionPlayer(int tag);
     void hideForActionPlayerMenu();
@@ -129,9 +123,6 @@ public:
     const std::shared_ptr<Team>& redTeam() const { return redTeam_; }
     const std::shared_ptr<Team>& blackTeam() const { return blackTeam_; }
     const std::shared_ptr<CCBoard>& board() const { return board_; }
-    // The texts waiting for each bubble (mine, the opponent's, the board's), joined by ", ".
-    std::vector<std::string> chatPlayers() const { return bubbles_.allWaiting(); }
-    bool isNewAdd() const { return isNewAdd_; }
     int kindOfStart() const { return kindOfStart_; }
     const std::shared_ptr<platform::ui::View>& viewPlayerMenu() const { return viewPlayerMenu_; }
     const std::shared_ptr<platform::ui::Label>& lblQuotaTime0() const { return lblQuotaTime0_; }
@@ -190,7 +181,8 @@ private:
     // Layout in code (CoTuongViewLayout.cpp).
     void buildLayout();
     void buildSeat(int seat);
-    void setUpBubbles();
+    void declareBubbles();
+    int32_t idAtBubbleSeat(int seat) const override { return seat == 0 || seat == 1 ? seated_[size_t(seat)] : -1; }
     void buildPanels();
     void buildPlayerMenu();
     // The player drawn at the bottom: me when seated, else the first record.
@@ -224,8 +216,8 @@ private:
     std::shared_ptr<Team> redTeam_;
     std::shared_ptr<Team> blackTeam_;
     int kindOfStart_ = 0;
-    SeatBubbles bubbles_;
-    bool isNewAdd_ = false;
+    // Who is drawn at the bottom seat and at the top one (-1: nobody).
+    std::array<int32_t, 2> seated_{-1, -1};
     std::vector<platform::ui::ViewPtr> listViewOfPlayer_;
 
     std::shared_ptr<CCBoard> board_;

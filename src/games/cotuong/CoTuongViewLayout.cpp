@@ -93,7 +93,7 @@ void CoTuongView::buildLayout() {
     chat_[2] = image("chat4", {200, 120, 200, 40});
     chat_[2]->setHidden(true);
     root.addSubview(chat_[2]);
-    setUpBubbles();
+    declareBubbles();
 
     buildPlayerMenu();
     setShowAction(true);
@@ -245,6 +245,8 @@ void CoTuongView::buildPlayerMenu() {
 void CoTuongView::setSeatInfoWithSeat(int seat, const std::shared_ptr<ChessPlayer>& player) {
     if ((seat != 0 && seat != 2) || !player) return;
     unsetSeatInfoWithSeat(seat);
+    seated_[seat == 2 ? 1 : 0] = player->IDDB();
+    bubbleSeatsChanged();
     const bool top = seat == 2;
     auto avatar = top ? ava2_ : ava0_;
     auto name = top ? btnName2_ : btnName0_;
@@ -277,6 +279,9 @@ void CoTuongView::showMoneyAtSeat(const Player& player) {
 
 void CoTuongView::unsetSeatInfoWithSeat(int seat) {
     if (seat != 0 && seat != 2) return;
+    // Whoever sat here takes his waiting lines with him.
+    seated_[seat == 2 ? 1 : 0] = -1;
+    bubbleSeatsChanged();
     const bool top = seat == 2;
     auto avatar = top ? ava2_ : ava0_;
     auto name = top ? btnName2_ : btnName0_;

@@ -1,5 +1,5 @@
-// The Chinese chess table's chat bubbles, table chat, buzzes, gifts, player menu,
-// taking a seat and leaving.
+// The Chinese chess table's chat bubbles, table chat, gifts, player menu, taking a seat
+// and leaving.
 #include "app/KavoOnlineAppDelegate.h"
 #include "app/Resources.h"
 #include "app/Text.h"
@@ -28,72 +28,21 @@ namespace ui = platform::ui;
 
 // ---------------------------------------------------------------- bubbles
 
-void CoTuongView::setUpBubbles() {
+void CoTuongView::declareBubbles() {
     using Anchor = BubblePlace::Anchor;
     // My seat's bubble, the opponent's, and the board's own line in its middle.
-    std::vector<SeatBubbles::Look> looks{{"friend_chat.png", false, Anchor::Origin, 3.0, 0},
-                                         {"friend_chat.png", true, Anchor::Origin, 3.0, 1},
-                                         {"friend_chat.png", true, Anchor::Centre, 3.0, -1}};
-    std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    bubbles_.setUp(
-        {chat_.begin(), chat_.end()}, std::move(looks),
-        [weak](double seconds, int slot) {
-            return platform::Timer::scheduled(seconds, false, [weak, slot] {
-                if (auto self = std::dynamic_pointer_cast<CoTuongView>(weak.lock())) self->showChatAtSeat(slot);
-            });
-        },
-        [this] {
-            std::vector<ui::Rect> seats;
-            for (const auto& seat : {btnSeat0_, btnSeat2_})
-                seats.push_back(seat->convertRect(seat->bounds(), nullptr));
-            return seats;
-        });
-    bubbles_.setStandPoints(0, Util::isPad() ? ui::Point{512, 384} : ui::Point{300, 140});
-}
-
-void CoTuongView::showChatWithSeat(int slot, const std::string& line) {
-    if (slot < 0 || slot > 2) return;
-    view();
-    bubbles_.queue(slot, line);
-}
-
-void CoTuongView::showChatAtSeat(int slot) {
-    bubbles_.showNext(slot);
-}
-
-void CoTuongView::hideChat(int slot) {
-    bubbles_.hide(slot);
+    SeatBubbles::Layout layout{{chat_.begin(), chat_.end()},
+                               {{"friend_chat.png", false, Anchor::Origin, 3.0, 0},
+                                {"friend_chat.png", true, Anchor::Origin, 3.0, 1},
+                                {"friend_chat.png", true, Anchor::Centre, 3.0, -1}},
+                               {{ava0_, btnName0_}, {ava2_, btnName2_}},
+                               {},
+                               0,
+                               Util::isPad() ? ui::Point{512, 384} : ui::Point{300, 140}};
+    setUpBubbles(std::move(layout), 2, 2);
 }
 
 // ---------------------------------------------------------------- chat
-
-void CoTuongView::onChatFromWithId(int32_t id, const std::string& line) {
-    std::string speaker;
-    if (isMe(id)) {
-        showChatWithSeat(0, line);
-        speaker = UIController::myInfo()->name();
-    } else if (auto player = getPlayerWithID(id); player && id != -1) {
-        showChatWithSeat(1, line);
-        speaker = player->name();
-    } else {
-        // The server's own texts have no speaker and stay out of the history.
-        showChatWithSeat(2, line);
-        return;
-    }
-    chatView()->appendHistory(speaker, line);
-    isNewAdd_ = true;
-}
-
-void CoTuongView::onChatFromMeWithText(const std::string& line) {
-    if (platform::trimWhitespace(line).empty()) return;
-    GlobalService::getInstance().chatToBoardWithRoom(roomID(), boardID(), line);
-    onChatFromWithId(UIController::myInfo()->IDDB(), line);
-}
-
-void CoTuongView::onBuzzWithContent(const std::string& line) {
-    Util::callRung();
-    showChatWithSeat(2, line);
-}
 
 void CoTuongView::clickChatBoardOfMe() {
     if (!isSeated()) return;

@@ -1,6 +1,7 @@
 #include "table/base/BubblePlace.h"
 
 #include "app/widgets/CustomLabel.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/View.h"
 #include "table/base/BubbleText.h"
 
@@ -8,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <tuple>
+#include <queue>
 
 namespace kavo {
 
@@ -20,143 +21,254 @@ namespace {
 constexpr double kTail = 4;
 // Above and below the text, together.
 constexpr double kPadding = 20;
-// The widths a line wraps within, in turn, where a larger bubble finds no place.
-constexpr double kWraps[] = {BubblePlace::kTextWidth, 200, 150, 100};
-// Over pictures, a bubble moves a point further rather than cover 20 more square points of
-// them, and 40 points rather than lie across the edge of the felt or the board.
-constexpr double kAreaPerPoint = 20;
+// A bubble moves a point further rather than cover 100 more square points of the felt's
+// pictures, and 40 points rather than lie across the edge of the felt or the board.
+constexpr double kAreaPerPoint = 100;
 constexpr double kAcrossAnEdge = 40;
 
 // How far apart two rectangles are (0 when they touch or overlap).
 double gap(const ui::Rect& a, const ui::Rect& b) {
     const double dx = std::max({0.0, b.minX() - a.maxX(), a.minX() - b.maxX()});
     const double dy = std::max({0.0, b.minY() - a.maxY(), a.minY() - b.maxY()});
-    return std::hypot(dx, dy);
+    return std::sqrt(dx * dx + dy * dy);
 }
 
-// A bubble at `place` stands by its speaker: nearer his seat than any other seat taken.
+// Overlapping by more than a rounding: touching is not lying on.
+bool lies(const ui::Rect& a, const ui::Rect& b) {
+    return std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX()) > 0.5 &&
+           std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY()) > 0.5;
+}
+
+double covered(const ui::Rect& a, const ui::Rect& b) {
+    const double w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    const double h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// How far a bubble at `place` misses being read as its speaker's: his avatar or name adjoins
+// it, and every other seated player's lies clearly farther. 0 where it is his.
+double missed(const ui::Rect& place, const BubblePlace::Stand& stand) {
+    if (stand.speaker < 0 || size_t(stand.speaker) >= stand.seats.size()) return 0;
+    const auto& own = stand.seats[size_t(stand.speaker)];
+    if (own.empty()) return 0;
+    double nearest = HUGE_VAL;
+    for (const ui::Rect& mark : own)
+        nearest = std::min(nearest, gap(place, mark));
+    double missing = std::max(0.0, nearest - BubblePlace::kAdjoin);
+    for (size_t seat = 0; seat < stand.seats.size(); ++seat) {
+        if (int(seat) == stand.speaker) continue;
+        for (const ui::Rect& mark : stand.seats[seat])
+            missing = std::max(missing, nearest + BubblePlace::kApart - gap(place, mark));
+    }
+    return missing;
+}
+
 bool bySpeaker(const ui::Rect& place, const BubblePlace::Stand& stand) {
-    if (stand.speaker < 0 || size_t(stand.speaker) >= stand.seats.size()) return true;
-    const double own = gap(place, stand.seats[size_t(stand.speaker)]);
-    for (size_t seat = 0; seat < stand.seats.size(); ++seat)
-        if (int(seat) != stand.speaker && !stand.seats[seat].isEmpty() && gap(place, stand.seats[seat]) <= own)
-            return false;
-    return true;
+    return missed(place, stand) <= 0;
 }
 
-// What a bubble at `place` costs beyond its move: nothing where it lies on nothing of the
-// table; with `spared`, the pictures it lies on and the edge it lies across; none at all
-// where it lies on a text, a button or another bubble, or, unless spared, on a picture or
-// across the edge of one carrying it.
-std::optional<double> coverCost(const ui::Rect& place, const BubbleRoom& room, bool spared) {
-    for (const ui::Rect& taken : room.clearOf)
-        if (place.intersects(taken)) return std::nullopt;
-    double cost = 0;
-    for (const ui::Rect& carrier : room.carriers) {
-        if (!place.intersects(carrier) || carrier.contains(place)) continue;
-        if (!spared) return std::nullopt;
-        cost += kAcrossAnEdge;
-    }
-    for (const ui::Rect& picture : room.rather) {
-        const ui::Rect under = place.intersection(picture);
-        if (under.isEmpty()) continue;
-        if (!spared) return std::nullopt;
-        cost += under.width() * under.height() / kAreaPerPoint;
-    }
-    return cost;
-}
-
-// The places a bubble of `size` may take inside the window, nearest `wanted` first: a few
-// points apart, along `wanted`'s row and column, at the window's far edges, and against each
-// edge of what it must keep clear of (a gap between two things may be only a little wider
-// than the bubble).
-std::vector<std::tuple<double, ui::Point>> placesAround(ui::Point wanted, ui::Size size, ui::Size window,
-                                                        const BubbleRoom& room) {
-    const double maxX = std::max(0.0, window.width - size.width);
-    const double maxY = std::max(0.0, window.height - size.height);
-    const double step = std::max(5.0, window.width / 96);
-    std::vector<double> xs{wanted.x, maxX}, ys{wanted.y, maxY};
-    for (double x = 0; x < maxX; x += step)
-        xs.push_back(x);
-    for (double y = 0; y < maxY; y += step)
-        ys.push_back(y);
-    for (const auto* rects : {&room.clearOf, &room.rather}) {
-        for (const ui::Rect& taken : *rects) {
-            for (double x : {taken.maxX(), taken.minX() - size.width})
-                if (x >= 0 && x <= maxX) xs.push_back(x);
-            for (double y : {taken.maxY(), taken.minY() - size.height})
-                if (y >= 0 && y <= maxY) ys.push_back(y);
+// The places a bubble of one size may take near where its table wants it, visited nearest
+// first without sorting them all: the candidate columns and rows are each ordered by their
+// distance from the wanted point, and a frontier walks their pairs in order of distance. Only
+// where its speaker's avatar or name can adjoin it is looked at (the whole window for the
+// table's own line); the columns and rows lie a few points apart and against each edge of
+// what the bubble must keep clear of, since a gap may be only a little wider than it.
+class Places {
+public:
+    Places(ui::Point wanted, ui::Size size, ui::Size window, const BubblePlace::Stand& stand) : size_(size) {
+        double loX = 0, hiX = std::max(0.0, window.width - size.width);
+        double loY = 0, hiY = std::max(0.0, window.height - size.height);
+        if (stand.speaker >= 0 && size_t(stand.speaker) < stand.seats.size() &&
+            !stand.seats[size_t(stand.speaker)].empty()) {
+            ui::Rect near = stand.seats[size_t(stand.speaker)].front();
+            for (const ui::Rect& mark : stand.seats[size_t(stand.speaker)])
+                near = near.unionWith(mark);
+            near = near.insetBy(-BubblePlace::kAdjoin, -BubblePlace::kAdjoin);
+            loX = std::max(loX, near.minX() - size.width);
+            hiX = std::min(hiX, near.maxX());
+            loY = std::max(loY, near.minY() - size.height);
+            hiY = std::min(hiY, near.maxY());
         }
+        wanted_ = {std::clamp(wanted.x, std::min(loX, hiX), hiX), std::clamp(wanted.y, std::min(loY, hiY), hiY)};
+        loX_ = loX;
+        hiX_ = hiX;
+        if (loX > hiX || loY > hiY) return;
+        area_ = {loX, loY, hiX - loX + size.width, hiY - loY + size.height};
+        const double step = std::max(4.0, window.width / 120);
+        for (double x = loX; x < hiX; x += step)
+            xs_.push_back(x);
+        for (double y = loY; y < hiY; y += step)
+            ys_.push_back(y);
+        for (double v : {wanted_.x, hiX})
+            xs_.push_back(v);
+        for (double v : {wanted_.y, hiY})
+            ys_.push_back(v);
+        const auto edges = [&](const std::vector<ui::Rect>& rects) {
+            for (const ui::Rect& r : rects) {
+                if (!r.intersects(area_)) continue;
+                for (double x : {r.maxX(), r.minX() - size.width})
+                    if (x >= loX && x <= hiX) xs_.push_back(x);
+                for (double y : {r.maxY(), r.minY() - size.height})
+                    if (y >= loY && y <= hiY) ys_.push_back(y);
+            }
+        };
+        edges(stand.room.clearOf);
+        edges(stand.room.pictures);
+        edges(stand.room.rather);
+        for (const auto& seat : stand.seats)
+            edges(seat);
+        order(xs_, wanted_.x);
+        order(ys_, wanted_.y);
+        frontier_.push({distance(0, 0), 0, 0});
     }
-    for (auto* axis : {&xs, &ys}) {
-        std::sort(axis->begin(), axis->end());
-        axis->erase(std::unique(axis->begin(), axis->end()), axis->end());
+
+    // The rectangles of `rects` a bubble in this area may meet.
+    std::vector<ui::Rect> near(const std::vector<ui::Rect>& rects) const {
+        std::vector<ui::Rect> kept;
+        for (const ui::Rect& r : rects)
+            if (lies(r, area_)) kept.push_back(r);
+        return kept;
     }
-    std::vector<std::tuple<double, ui::Point>> places;
-    places.reserve(xs.size() * ys.size());
-    for (double y : ys)
-        for (double x : xs)
-            places.emplace_back(std::hypot(x - wanted.x, y - wanted.y), ui::Point{x, y});
-    std::sort(places.begin(), places.end(),
-              [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
-    return places;
-}
 
-ui::Point clamped(ui::Point wanted, ui::Size size, ui::Size window) {
-    return {std::clamp(wanted.x, 0.0, std::max(0.0, window.width - size.width)),
-            std::clamp(wanted.y, 0.0, std::max(0.0, window.height - size.height))};
-}
+    // The next place, nearest the wanted one first, and how far it moved; none at the end.
+    std::optional<std::pair<double, ui::Point>> next() {
+        if (frontier_.empty() || xs_.empty() || ys_.empty()) return std::nullopt;
+        const Step step = frontier_.top();
+        frontier_.pop();
+        // Every pair is reached once: along the columns from each, along the rows from the first.
+        if (step.x + 1 < xs_.size()) frontier_.push({distance(step.x + 1, step.y), step.x + 1, step.y});
+        if (step.x == 0 && step.y + 1 < ys_.size()) frontier_.push({distance(0, step.y + 1), 0, step.y + 1});
+        return std::make_pair(step.distance, ui::Point{xs_[step.x], ys_[step.y]});
+    }
 
-// The place by its speaker, inside the window and clear, that costs least: its move from
-// `wanted` and, when `spared`, the pictures it covers. None when no place is clear.
-std::optional<ui::Point> clearPlace(ui::Point wanted, ui::Size size, ui::Size window, const BubblePlace::Stand& stand,
-                                    bool spared) {
-    wanted = clamped(wanted, size, window);
+    ui::Point wanted() const { return wanted_; }
+    // The rows a bubble's top may stand at, nearest the wanted one first, and the columns' span.
+    const std::vector<double>& rows() const { return ys_; }
+    double lowestX() const { return loX_; }
+    double highestX() const { return hiX_; }
+
+private:
+    struct Step {
+        double distance;
+        size_t x, y;
+        bool operator>(const Step& other) const { return distance > other.distance; }
+    };
+
+    static void order(std::vector<double>& axis, double from) {
+        std::sort(axis.begin(), axis.end(),
+                  [from](double a, double b) { return std::abs(a - from) < std::abs(b - from); });
+        axis.erase(std::unique(axis.begin(), axis.end(), [](double a, double b) { return std::abs(a - b) < 0.25; }),
+                   axis.end());
+    }
+    double distance(size_t x, size_t y) const { return std::hypot(xs_[x] - wanted_.x, ys_[y] - wanted_.y); }
+
+    ui::Size size_;
+    double loX_ = 0, hiX_ = -1;
+    ui::Point wanted_{};
+    ui::Rect area_{};
+    std::vector<double> xs_, ys_;
+    std::priority_queue<Step, std::vector<Step>, std::greater<>> frontier_;
+};
+
+// The free place by the speaker that costs least: its move from where its table wants it,
+// the felt's pictures it covers and the felt's edges it lies across; with `overPictures`,
+// the table's pictures it covers too. None when no place is free.
+std::optional<ui::Point> freePlace(ui::Point wanted, ui::Size size, ui::Size window, const BubblePlace::Stand& stand,
+                                   bool overPictures) {
+    Places places(wanted, size, window, stand);
+    std::vector<ui::Rect> clearOf = places.near(stand.room.clearOf);
+    std::vector<ui::Rect> rather = places.near(stand.room.rather);
+    for (const ui::Rect& picture : places.near(stand.room.pictures))
+        (overPictures ? rather : clearOf).push_back(picture);
+    const ui::Point from = places.wanted();
+    const double step = std::max(4.0, window.width / 120);
     std::optional<ui::Point> best;
     double bestCost = 0;
-    for (const auto& [moved, at] : placesAround(wanted, size, window, stand.room)) {
-        if (best && moved >= bestCost) break;
-        const ui::Rect place{at.x, at.y, size.width, size.height};
-        if (!bySpeaker(place, stand)) continue;
-        const std::optional<double> cost = coverCost(place, stand.room, spared);
-        if (!cost || (best && *cost + moved >= bestCost)) continue;
-        best = at;
-        bestCost = *cost + moved;
+    const auto tryAt = [&](ui::Point at) {
+        const double moved = std::hypot(at.x - from.x, at.y - from.y);
+        if (best && moved >= bestCost) return false;
+        const ui::Rect place{at, size};
+        if (!bySpeaker(place, stand)) return true;
+        double cost = moved;
+        for (const ui::Rect& picture : rather)
+            cost += covered(place, picture) / kAreaPerPoint;
+        for (const ui::Rect& carrier : stand.room.carriers)
+            if (lies(place, carrier) && !carrier.contains(place)) cost += kAcrossAnEdge;
+        if (!best || cost < bestCost) {
+            best = at;
+            bestCost = cost;
+        }
+        return true;
+    };
+    // Row by row, nearest the wanted row first: in each, what it must keep clear of leaves
+    // spans of columns free, and each span is walked outward from the column nearest the
+    // wanted one, until a place found before costs less than any farther can.
+    std::vector<std::pair<double, double>> taken;
+    for (const double y : places.rows()) {
+        if (best && std::abs(y - from.y) >= bestCost) break;
+        taken.clear();
+        for (const ui::Rect& r : clearOf)
+            if (std::min(y + size.height, r.maxY()) - std::max(y, r.minY()) > 0.5)
+                taken.emplace_back(r.minX() - size.width + 0.5, r.maxX() - 0.5);
+        std::sort(taken.begin(), taken.end());
+        double start = places.lowestX();
+        const auto span = [&](double a, double b) {
+            if (a > b) return;
+            const double nearest = std::clamp(from.x, a, b);
+            for (double x = nearest; x <= b && tryAt({x, y}); x = x + step < b || x == b ? x + step : b)
+                ;
+            for (double x = nearest; x >= a && tryAt({x, y}); x = x - step > a || x == a ? x - step : a)
+                ;
+        };
+        for (const auto& [a, b] : taken) {
+            if (b < start) continue;
+            span(start, std::min(a, places.highestX()));
+            start = std::max(start, b);
+            if (start > places.highestX()) break;
+        }
+        span(start, places.highestX());
     }
     return best;
 }
 
-// Where no place is clear: the place by its speaker that lies on the least of what must stay
-// in sight, nearest `wanted` among equals; `wanted` itself when none is by him.
+// Where no place is free and the bubble must show: where it lies on the least of what must
+// stay in sight and comes nearest being read as its speaker's, nearest the wanted place
+// among equals.
 ui::Point leastCovered(ui::Point wanted, ui::Size size, ui::Size window, const BubblePlace::Stand& stand) {
-    wanted = clamped(wanted, size, window);
+    Places places(wanted, size, window, stand);
+    const std::vector<ui::Rect> clearOf = places.near(stand.room.clearOf);
     std::optional<ui::Point> best;
-    double bestCovered = 0;
-    for (const auto& [moved, at] : placesAround(wanted, size, window, stand.room)) {
-        const ui::Rect place{at.x, at.y, size.width, size.height};
-        if (!bySpeaker(place, stand)) continue;
-        double covered = 0;
-        for (const ui::Rect& taken : stand.room.clearOf) {
-            const ui::Rect under = place.intersection(taken);
-            if (!under.isEmpty()) covered += under.width() * under.height();
-        }
-        if (!best || covered < bestCovered) {
-            best = at;
-            bestCovered = covered;
+    double bestScore = 0;
+    while (const auto next = places.next()) {
+        const ui::Rect place{next->second, size};
+        // A point farther from being his weighs as a bubble's width of cover.
+        double score = missed(place, stand) * size.width * 20;
+        for (const ui::Rect& taken : clearOf)
+            score += covered(place, taken);
+        if (!best || score < bestScore) {
+            best = next->second;
+            bestScore = score;
         }
     }
-    return best.value_or(wanted);
+    return best.value_or(places.wanted());
 }
 
 // One way the bubble may hold its lines: what it shows, wrapped within `wrap`, and its size.
 struct Holding {
     BubbleText text;
-    double wrap = 0;
     ui::Size textSize{};
     ui::Size size{};
-    // How much of the lines it shows.
+    // How many characters of the lines it shows.
     size_t shown = 0;
 };
+
+// The ways tried, as lines of a width: the first two are the bubble's own sizes.
+constexpr std::pair<int, double> kHoldings[] = {
+    {3, BubblePlace::kTextWidth}, {2, BubblePlace::kTextWidth}, {3, 200}, {4, 160}, {5, 130}};
+
+size_t shownOf(const BubbleText& text) {
+    return platform::characterCount(text.text) - (text.cut ? platform::characterCount(BubbleText::kMore) : 0);
+}
 
 } // namespace
 
@@ -170,25 +282,38 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     if (waiting.empty()) return {};
     label.setNumberOfLines(0);
     const ui::Point layout = home(bubble.frame().origin);
-    // Every way to hold the lines, the one that shows the most first: more lines, then wider.
+    // Three lines of the widest, then two; where neither finds a place, narrower and taller
+    // ways. None shows less of a cut line than two lines of the widest, nor cuts a short line.
+    // Each way is measured only when the ones before it found no place.
+    const std::string& first = waiting.front();
+    const bool shortFirst = platform::characterCount(first) <= kWholeCharacters;
+    std::optional<size_t> least;
     std::vector<Holding> holdings;
-    for (int lines = std::clamp(stand.mostLines, 1, kMostLines); lines >= 1; --lines) {
-        for (const double wrap : kWraps) {
-            if (wrap > stand.widest && wrap != kWraps[std::size(kWraps) - 1]) continue;
-            Holding holding{BubbleText::fit(waiting, lines, wrap, label.font(), label.emoticons()), wrap};
+    size_t tried = 0;
+    const auto nextHolding = [&]() -> const Holding* {
+        while (tried < std::size(kHoldings)) {
+            const auto [lines, width] = kHoldings[tried++];
+            Holding holding{BubbleText::fit(waiting, lines, width, label.font(), label.emoticons())};
+            holding.shown = shownOf(holding.text);
+            if (holding.text.cut && !holdings.empty()) {
+                if (!least)
+                    least =
+                        shownOf(BubbleText::fit({first}, kFewestLines, kTextWidth, label.font(), label.emoticons()));
+                if (shortFirst || holding.shown < *least) continue;
+            }
             label.setText(holding.text.text);
-            holding.textSize = label.sizeThatFits({wrap, 10000});
+            holding.textSize = label.sizeThatFits({width, 10000});
             holding.size = {holding.textSize.width + 2 * kInset, std::max(kLowest, holding.textSize.height + kPadding)};
-            holding.shown = holding.text.text.size() - (holding.text.cut ? std::strlen(BubbleText::kMore) : 0);
             const bool known = std::any_of(holdings.begin(), holdings.end(), [&](const Holding& other) {
                 return other.text.text == holding.text.text && other.size.width == holding.size.width &&
                        other.size.height == holding.size.height;
             });
-            if (!known) holdings.push_back(std::move(holding));
+            if (known) continue;
+            holdings.push_back(std::move(holding));
+            return &holdings.back();
         }
-    }
-    std::stable_sort(holdings.begin(), holdings.end(),
-                     [](const Holding& a, const Holding& b) { return a.shown > b.shown; });
+        return nullptr;
+    };
     const auto wantedFor = [&](ui::Size size) {
         switch (stand.anchor) {
         case Anchor::RightEdge:
@@ -208,24 +333,18 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
         label.setText(holding.text.text);
         label.setFrame({kInset, (holding.size.height - kTail - holding.textSize.height) / 2, holding.textSize.width,
                         holding.textSize.height});
-        return Showing{holding.text.taken, clear};
+        return Showing{holding.text.taken, true, clear};
     };
-    // Every line whole where a place by the speaker is clear, of the table's pictures too
-    // where it can be, else over as little of them as it can; failing that, as much as
-    // such a place takes, off the pictures before over them.
-    const auto whole = [&](const Holding& holding) {
-        return holding.text.taken == waiting.size() && !holding.text.cut;
-    };
-    for (const bool wholeOnly : {true, false}) {
-        for (const bool spared : {false, true}) {
-            for (const Holding& holding : holdings) {
-                if (whole(holding) != wholeOnly) continue;
-                if (const auto origin = clearPlace(wantedFor(holding.size), holding.size, window, stand, spared))
-                    return take(holding, *origin, true);
-            }
-        }
-    }
-    // Nowhere clear: the smallest bubble, where it covers the least, still by its speaker.
+    // Clear of everything where it can be; where its speaker's seat leaves no such place with
+    // no other bubble up, over the table's pictures (the seat's own cards) rather than away
+    // from him.
+    while (const Holding* holding = nextHolding())
+        if (const auto origin = freePlace(wantedFor(holding->size), holding->size, window, stand, false))
+            return take(*holding, *origin, true);
+    if (!stand.mustShow) return {};
+    for (const Holding& holding : holdings)
+        if (const auto origin = freePlace(wantedFor(holding.size), holding.size, window, stand, true))
+            return take(holding, *origin, true);
     const Holding& smallest = holdings.back();
     return take(smallest, leastCovered(wantedFor(smallest.size), smallest.size, window, stand), false);
 }

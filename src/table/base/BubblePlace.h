@@ -16,26 +16,33 @@ namespace kavo {
 
 class CustomLabel;
 
-// A seat's bubble stands by its speaker: at the place its table gives it (the layout's
-// place, a place by the window's right edge, or a point it is centred on), or, where that
-// place is covered, the least way from it that lies inside the window, clear of what its
-// room says must stay in sight (the buttons, the names and other texts, the other bubbles),
-// and nearer its speaker's seat than any other seat taken. It covers the table's pictures (cards,
-// pieces, avatars) only where it finds no such place off them, and as little of them as it
-// can. Its text wraps within 260 points onto at most three lines (narrower, or onto fewer,
-// where a larger bubble finds no place): it holds as many of the lines waiting as fit,
-// joined by ", ", and the rest wait for its next time; a line longer than it holds shows its
-// beginning and the mark that more follows. A line always shows: where no place at all is
-// clear, the bubble stands where it covers the least, still by its speaker. Once it hides it
-// goes back to the place the layout gave it; a layout that moves it meanwhile wins.
-// Main thread only.
+// A seat's bubble stands by its speaker, so that a player reads it as his: its avatar or
+// name lies within `kAdjoin` points of it, and every other seated player's avatar and name
+// at least `kApart` points farther than the speaker's nearest. Among such places inside the
+// window and clear of what its room says must stay in sight (cards, pieces, avatars, buttons,
+// names and other texts, the other bubbles), it takes the one nearest the place its table
+// gives it (the layout's place, a place by the window's right edge, or a point it is centred
+// on), the felt's own pictures under it and a felt's edge across it counting as a little
+// farther. Its text wraps within 260 points onto three lines, or two where three find no
+// place: it holds as many of the lines waiting as fit, joined by ", ", and the rest wait for
+// its next time; a line longer than it holds shows its beginning and the mark that more
+// follows. It never holds less: a line of up to 50 characters always shows whole, a longer
+// one at least what two lines hold. Where no such place is free it shows nothing and its
+// lines wait, unless it must show now (no other bubble is up to wait for): then it stands by
+// its speaker where it covers the least. Once it hides it goes back to the place the layout
+// gave it; a layout that moves it meanwhile wins. Main thread only.
 class BubblePlace {
 public:
     static constexpr double kTextWidth = 260;
     static constexpr double kInset = 20;
     static constexpr double kLowest = 40;
-    // The most lines of text a bubble holds.
+    // The most lines of text a bubble holds, and the fewest it shrinks to for a place.
     static constexpr int kMostLines = 3;
+    static constexpr int kFewestLines = 2;
+    // A line this long or shorter always shows whole.
+    static constexpr size_t kWholeCharacters = 50;
+    static constexpr double kAdjoin = 30;
+    static constexpr double kApart = 20;
 
     enum class Anchor {
         Origin,    // the layout's place: the bubble grows right and down from it
@@ -47,18 +54,19 @@ public:
         double margin = 0;
         platform::ui::Point centre{};
         BubbleRoom room{};
-        // The table's seats in window points (empty where nobody sits), and the one whose
-        // player speaks in this bubble (-1: the table's own line, which belongs to no seat).
-        std::vector<platform::ui::Rect> seats{};
+        // Each seat's avatar and name in window points (none where nobody sits), and the seat
+        // whose player speaks in this bubble (-1: the table's own line, which belongs to no seat).
+        std::vector<std::vector<platform::ui::Rect>> seats{};
         int speaker = -1;
-        // The most lines of text it may take here, and the widest they may be.
-        int mostLines = kMostLines;
-        double widest = kTextWidth;
+        // No other bubble is up: the bubble shows now even where no place is free.
+        bool mustShow = true;
     };
     struct Showing {
-        // How many of the lines waiting it took (at least one when any waits).
+        // How many of the lines waiting it took (at least one when it shows).
         size_t taken = 0;
-        // It found a clear place (else it lies where it covers the least).
+        // It shows (else nothing changed and its lines wait).
+        bool shown = false;
+        // It found a free place (else it lies where it covers the least).
         bool clear = false;
     };
 

@@ -17,24 +17,9 @@ bool blank(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-// Where a label draws its text, in window points (a label is often wider than its text).
-ui::Rect drawnText(const ui::Label& label) {
-    const std::vector<std::string> lines = label.displayLines();
-    const ui::Font font = label.fittedFont();
-    const ui::Rect bounds = label.bounds();
-    double width = 0;
-    for (const std::string& line : lines)
-        width = std::max(width, font.measure(line).width);
-    width = std::min(width, bounds.width());
-    const double height = std::min(bounds.height(), font.lineHeight() * double(lines.size()));
-    double x = bounds.minX();
-    if (label.textAlignment() == ui::TextAlignment::Center) x = bounds.midX() - width / 2;
-    if (label.textAlignment() == ui::TextAlignment::Right) x = bounds.maxX() - width;
-    return label.convertRect({x, bounds.minY() + (bounds.height() - height) / 2, width, height}, nullptr);
-}
-
 // A picture this large carries a bubble (the felt, the board, the window's background): a
-// card, a piece or an avatar is smaller, on the tablet too.
+// card, a piece or an avatar is smaller, on the tablet too. A smaller picture stays in sight
+// unless the table names it one of the felt's own.
 constexpr double kCarrierWidth = 240;
 constexpr double kCarrierHeight = 160;
 
@@ -42,6 +27,7 @@ struct Walk {
     const ui::View& table;
     const ui::View& bubble;
     std::span<const std::shared_ptr<ui::ImageView>> bubbles;
+    std::span<const std::shared_ptr<ui::View>> felt;
     BubbleRoom room{};
 
     bool isBubble(const ui::View& view) const {
@@ -65,11 +51,13 @@ struct Walk {
                 button->currentBackgroundImage())
                 room.clearOf.push_back(frame);
         } else if (auto* label = dynamic_cast<const ui::Label*>(&view)) {
-            if (!blank(label->text())) room.clearOf.push_back(drawnText(*label));
+            if (!blank(label->text())) room.clearOf.push_back(BubbleRoom::drawnText(*label));
             return;
         } else if (auto* picture = dynamic_cast<const ui::ImageView*>(&view); picture && picture->image()) {
             const bool carries = frame.width() >= kCarrierWidth && frame.height() >= kCarrierHeight;
-            (carries ? room.carriers : room.rather).push_back(frame);
+            const bool felts =
+                std::any_of(felt.begin(), felt.end(), [&](const auto& one) { return one.get() == &view; });
+            (carries ? room.carriers : felts ? room.rather : room.pictures).push_back(frame);
         }
         for (const ui::ViewPtr& child : view.subviews())
             gather(*child);
@@ -78,9 +66,25 @@ struct Walk {
 
 } // namespace
 
+ui::Rect BubbleRoom::drawnText(const ui::Label& label) {
+    const std::vector<std::string> lines = label.displayLines();
+    const ui::Font font = label.fittedFont();
+    const ui::Rect bounds = label.bounds();
+    double width = 0;
+    for (const std::string& line : lines)
+        width = std::max(width, font.measure(line).width);
+    width = std::min(width, bounds.width());
+    const double height = std::min(bounds.height(), font.lineHeight() * double(lines.size()));
+    double x = bounds.minX();
+    if (label.textAlignment() == ui::TextAlignment::Center) x = bounds.midX() - width / 2;
+    if (label.textAlignment() == ui::TextAlignment::Right) x = bounds.maxX() - width;
+    return label.convertRect({x, bounds.minY() + (bounds.height() - height) / 2, width, height}, nullptr);
+}
+
 BubbleRoom BubbleRoom::around(const ui::View& table, const ui::View& bubble,
-                              std::span<const std::shared_ptr<ui::ImageView>> bubbles) {
-    Walk walk{table, bubble, bubbles};
+                              std::span<const std::shared_ptr<ui::ImageView>> bubbles,
+                              std::span<const std::shared_ptr<ui::View>> felt) {
+    Walk walk{table, bubble, bubbles, felt};
     const ui::View* root = &table;
     while (root->superview())
         root = root->superview();

@@ -8,6 +8,7 @@
 
 namespace platform::ui {
 class ImageView;
+class Label;
 class View;
 } // namespace platform::ui
 
@@ -20,8 +21,10 @@ struct BubbleRoom {
     // The bubble lies on none of these: the other bubbles shown, every text and every
     // button of the table (a seat, a name, the play and start buttons, a gift).
     std::vector<platform::ui::Rect> clearOf;
-    // Nor on these, the table's pictures (cards, pieces, avatars), unless the table leaves no
-    // place clear of them with no other bubble up.
+    // Nor on the table's pictures (cards, pieces, avatars, marks), unless its speaker's seat
+    // leaves no place beside it off them.
+    std::vector<platform::ui::Rect> pictures;
+    // It may lie on these, the felt's own pictures, rather than cut its line.
     std::vector<platform::ui::Rect> rather;
     // Another bubble of the table shows.
     bool othersShown = false;
@@ -29,10 +32,14 @@ struct BubbleRoom {
     // one or off it, never across its edge.
     std::vector<platform::ui::Rect> carriers;
 
-    // The room around `bubble`, one of the table's `bubbles`, on the table's view `table`.
-    // All in window points.
+    // The room around `bubble`, one of the table's `bubbles`, on the table's view `table`,
+    // whose `felt` pictures a bubble may cover. All in window points.
+    // Where a label draws its text, in window points (a label is often wider than its text).
+    static platform::ui::Rect drawnText(const platform::ui::Label& label);
+
     static BubbleRoom around(const platform::ui::View& table, const platform::ui::View& bubble,
-                             std::span<const std::shared_ptr<platform::ui::ImageView>> bubbles);
+                             std::span<const std::shared_ptr<platform::ui::ImageView>> bubbles,
+                             std::span<const std::shared_ptr<platform::ui::View>> felt = {});
 };
 
 } // namespace kavo

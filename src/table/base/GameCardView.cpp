@@ -107,7 +107,7 @@ void GameCardView::resetView() {
     setIsGameEnd(true);
     for (int s = 0; s < kSeats; ++s)
         unsetSeatInfoWithSeat(s);
-    bubbles_.clear();
+    bubbles().clear();
     for (const auto& seat : seatViews_) {
         seat.position->setImage(nullptr);
         if (seat.isFriend) seat.isFriend->setHidden(true);
@@ -218,6 +218,8 @@ void GameCardView::unsetSeatInfoWithSeat(int s) {
         platform::log("card table: no seat " + std::to_string(s) + " to empty");
         return;
     }
+    // Whoever sat here before takes his waiting lines with him.
+    bubbleSeatsChanged();
     auto& seat = seatViews_[size_t(s)];
     seat.ava->setImage(nullptr);
     seat.btnName->setTitle("");

@@ -8,7 +8,6 @@
 #include "platform/ui/Label.h"
 #include "table/base/GameTableView.h"
 #include "table/base/MoneyFlights.h"
-#include "table/base/SeatBubbles.h"
 
 #include <array>
 #include <cstdint>
@@ -111,20 +110,9 @@ public:
     // The count ran out at my turn: a game that skips for the player sends it here.
     virtual void onMyTurnTimedOut() {}
 
-    // ---- chat bubbles, buzz, names, money texts
-    void showChatWithSeat(int slot, const std::string& text);
-    void showChatAtSeat(int slot);
-    void hideChat(int slot);
-    // Takes a line that still waits for the slot's bubble out of the queue, so that it never
-    // shows (a notice whose moment passed). A line already shown is not touched.
-    void withdrawWaitingLine(int slot, const std::string& text);
-    bool onChatFromWithId(int32_t userId, const std::string& name, const std::string& text);
-    void onChatFromMeWithText(const std::string& text) override;
-    void onBuzzWithContent(const std::string& text);
+    // ---- names, money texts (the chat bubbles are the base's: slots 0-3 the seats, 4 the table's)
     virtual std::string getPlayerNameFromID(int32_t playerId) const;
     void showFlyTextWirhFromId(int32_t playerId, int32_t money);
-    // The lines waiting for each bubble, joined by ", " (slot 4: the table's own line).
-    std::vector<std::string> chatPlayers() const { return bubbles_.allWaiting(); }
 
     // ---- seat menu, gifts, sheets
     void clickShowActionPlayer(platform::ui::Button& seatButton);
@@ -195,7 +183,9 @@ private:
     void placeTopSeatNameBeside();
     void placeSeatsBesideTheirCards();
     void placeTopSeatNameLeft();
-    void setUpBubbles();
+    void declareBubbles();
+    int32_t idAtBubbleSeat(int seat) const override { return getIDAtSeat(seat); }
+    std::string speakerName(int32_t userId) const override { return getPlayerNameFromID(userId); }
     std::shared_ptr<platform::Timer> oneShot(double seconds, std::function<void(GameCardView&)> action);
     void lockSeat(int seat, bool locked);
     platform::ui::Point seatPoint(int seat, bool gift) const;
@@ -203,7 +193,6 @@ private:
     std::array<int, kSeats> seats_{0, 1, 2, 3};
     std::array<Seat, kSeats> seatViews_;
     std::array<std::shared_ptr<platform::ui::ImageView>, 5> chats_;
-    SeatBubbles bubbles_;
     // How far left of the window's right edge the right seat's bubble ends.
     double rightBubbleMargin_ = 55;
     std::shared_ptr<platform::ui::ImageView> imgBoard_, imgMoney_, imgIconGame_;

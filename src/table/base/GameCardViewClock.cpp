@@ -111,70 +111,22 @@ void GameCardView::showPlayerTime() {
 
 // ---------------------------------------------------------------- chat bubbles
 
-void GameCardView::setUpBubbles() {
+void GameCardView::declareBubbles() {
     using Anchor = BubblePlace::Anchor;
     // Seats 0-3 speak in their own bubbles; the fifth is the table's own line, in the middle.
-    std::vector<SeatBubbles::Look> looks{{"friend_chat.png", false, Anchor::Origin, 3.0, 0},
-                                         {"me_chat1.png", true, Anchor::RightEdge, 3.0, 1},
-                                         {"friend_chat.png", true, Anchor::Origin, 3.0, 2},
-                                         {"friend_chat.png", true, Anchor::Origin, 3.0, 3},
-                                         {"admin_chat.png", true, Anchor::Centre, 4.0, -1}};
-    bubbles_.setUp(
-        {chats_.begin(), chats_.end()}, std::move(looks),
-        [this](double seconds, int slot) {
-            return oneShot(seconds, [slot](GameCardView& self) { self.showChatAtSeat(slot); });
-        },
-        [this] {
-            std::vector<platform::ui::Rect> seats;
-            for (int s = 0; s < kSeats; ++s)
-                seats.push_back(SeatBubbles::seatRect(*seatViews_[size_t(s)].btnSeat, playerAtSeat(s).get()));
-            return seats;
-        });
-    bubbles_.setStandPoints(rightBubbleMargin_,
-                            Util::isPad() ? platform::ui::Point{512, 384} : platform::ui::Point{240, 140});
-}
-
-void GameCardView::showChatWithSeat(int slot, const std::string& line) {
-    if (slot < 0 || slot > 4) slot = 4;
-    view();
-    bubbles_.queue(slot, line);
-}
-
-void GameCardView::hideChat(int slot) {
-    if (isViewLoaded()) bubbles_.hide(slot);
-}
-
-void GameCardView::withdrawWaitingLine(int slot, const std::string& line) {
-    bubbles_.withdraw(slot, line);
-}
-
-void GameCardView::showChatAtSeat(int slot) {
-    if (isViewLoaded()) bubbles_.showNext(slot);
-}
-
-bool GameCardView::onChatFromWithId(int32_t userId, const std::string&, const std::string& line) {
-    int seat = -1;
-    for (int s = kSeats - 1; s >= 0 && seat < 0; --s)
-        if (getIDAtSeat(s) == userId && playerAtSeat(s)) seat = s;
-    if (seat < 0) return false;
-    showChatWithSeat(seat, line);
-    if (userId >= 1) chatView()->appendHistory(getPlayerNameFromID(userId), line);
-    return true;
-}
-
-void GameCardView::onChatFromMeWithText(const std::string& line) {
-    const auto first = line.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return;
-    const auto last = line.find_last_not_of(" \t\r\n");
-    const std::string trimmed = line.substr(first, last - first + 1);
-    GlobalService::getInstance().chatToBoardWithRoom(roomId(), boardId(), trimmed);
-    auto me = UIController::myInfo();
-    if (me) onChatFromWithId(me->IDDB(), me->name(), trimmed);
-}
-
-void GameCardView::onBuzzWithContent(const std::string& line) {
-    Util::callRung();
-    showChatWithSeat(4, line);
+    SeatBubbles::Layout layout{{chats_.begin(), chats_.end()},
+                               {{"friend_chat.png", false, Anchor::Origin, 3.0, 0},
+                                {"me_chat1.png", true, Anchor::RightEdge, 3.0, 1},
+                                {"friend_chat.png", true, Anchor::Origin, 3.0, 2},
+                                {"friend_chat.png", true, Anchor::Origin, 3.0, 3},
+                                {"admin_chat.png", true, Anchor::Centre, 4.0, -1}},
+                               {},
+                               {imgIconGame_},
+                               rightBubbleMargin_,
+                               Util::isPad() ? platform::ui::Point{512, 384} : platform::ui::Point{240, 140}};
+    for (const Seat& seat : seatViews_)
+        layout.seats.push_back({seat.ava, seat.btnName});
+    setUpBubbles(std::move(layout), 4);
 }
 
 std::string GameCardView::getPlayerNameFromID(int32_t playerId) const {

@@ -123,7 +123,7 @@ void GameCardView::buildLayout() {
         break;
     }
     placeTurnBar();
-    setUpBubbles();
+    declareBubbles();
 }
 
 // The unread badge sits just above the mailbox button's right end: in the top right
@@ -248,15 +248,21 @@ void GameCardView::buildSeat(int s) {
     seat.btnMoney = addTableButton(root, phoneRect(under, y + 74, 70, 14), "btnMoney" + n);
     seat.btnMoney->setTitleColor(platform::ui::Color::rgba(255, 220, 0));
     seat.btnMoney->setUserInteractionEnabled(false);
-    // The marks beside a seat stand on its right, except at the right seat, whose right
-    // is the window's edge: there they lie on the seat's own corners, the heart on the right
-    // one, clear of the bubble on its left (whose text runs 30 points past the bubble's end).
-    const bool right = s == 1;
+    // The marks beside a seat stand on its right, except at the side seats: the right seat's
+    // right is the window's edge, and the left seat's right is where its bubble adjoins its
+    // avatar. There they lie on the seat's own corners, the heart at the window's side.
+    const bool right = s == 1, left = s == 3;
     if (s > 0)
-        seat.isFriend = addTableImage(root, right ? phoneRect(x + 2, y + 2, 14, 14) : phoneRect(x + 52, y + 2, 14, 14),
+        seat.isFriend = addTableImage(root,
+                                      right  ? phoneRect(x + 2, y + 2, 14, 14)
+                                      : left ? phoneRect(x + 34, y + 2, 14, 14)
+                                             : phoneRect(x + 52, y + 2, 14, 14),
                                       "imgIsFriend" + n, "img_greenBird.png");
-    seat.btnPresent = addTableButton(
-        root, right ? phoneRect(x + 36, y + 36, 24, 24) : phoneRect(x + 52, y + 32, 24, 24), "btnPresent" + n);
+    seat.btnPresent = addTableButton(root,
+                                     right  ? phoneRect(x + 36, y + 36, 24, 24)
+                                     : left ? phoneRect(x - 10, y + 36, 24, 24)
+                                            : phoneRect(x + 52, y + 32, 24, 24),
+                                     "btnPresent" + n);
     seat.btnPresent->setTag(s);
     seat.btnPresent->setImage(Util::getImageWithName(Player::kDefaultGiftImage));
     seat.btnPresent->onTouchUpInside([this, s] { clickGiftDetail(s); });
@@ -266,7 +272,10 @@ void GameCardView::buildSeat(int s) {
     seat.point =
         addTableImage(root, s == 2 ? phoneRect(x + 80, y + 20, 16, 16) : phoneRect(x, y - 42, 16, 16), "imgPoint" + n);
     seat.point->setHidden(true);
-    seat.position = addTableImage(root, right ? phoneRect(x, y + 36, 24, 24) : phoneRect(x + 56, y - 6, 24, 24),
+    seat.position = addTableImage(root,
+                                  right  ? phoneRect(x, y + 36, 24, 24)
+                                  : left ? phoneRect(x + 26, y + 36, 24, 24)
+                                         : phoneRect(x + 56, y - 6, 24, 24),
                                   "imgPosition" + std::to_string(s + 1));
 }
 

@@ -74,7 +74,9 @@ void GameTableView::onChatFromMeWithText(const std::string& line) {
     const auto last = line.find_last_not_of(" \t\r\n");
     const std::string trimmed = line.substr(first, last - first + 1);
     GlobalService::getInstance().chatToBoardWithRoom(roomId(), boardId(), trimmed);
+    // Shown at my seat at once: the server's echo is not awaited.
     auto me = UIController::myInfo();
+    if (bubbles_.count() > 0 && me && onChatFromWithId(me->IDDB(), me->name(), trimmed)) return;
     chatView_->appendHistory(me ? me->name() : std::string(), trimmed);
 }
 

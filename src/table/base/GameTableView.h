@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "portal/IGiftListListener.h"
 #include "portal/model/Player.h"
+#include "table/base/SeatBubbles.h"
 #include "table/registry/GameRecords.h"
 
 #include <atomic>
@@ -105,8 +106,27 @@ public:
     void onShowListGift(const std::vector<std::shared_ptr<CategoryShopInfo>>& categories) override;
     void onShowItemsWithGift(const std::shared_ptr<ItemsOfCategory>& items) override;
     // A line I typed in the chat sheet: sent to the table (command 9) unless it is
-    // only white space. The card tables also show it at my seat.
+    // only white space, trimmed. A table with bubbles also shows it at my seat.
     virtual void onChatFromMeWithText(const std::string& text);
+
+    // ---- chat bubbles, for the tables that declare them (setUpBubbles)
+    // A line for a bubble (a seat's, or the table's own): shown at once when the bubble is
+    // hidden and finds a place, else in its turn. A bubble the table lacks: logged, dropped.
+    void showChatWithSeat(int bubble, const std::string& text);
+    // The bubble's next look: what waits for it, or it hides.
+    void showChatAtSeat(int bubble);
+    void hideChat(int bubble);
+    // Takes a line that still waits for the bubble out of the queue, so that it never shows
+    // (a notice whose moment passed). A line already shown is not touched.
+    void withdrawWaitingLine(int bubble, const std::string& text);
+    // A table chat line from `userId`: shown in the bubble of the seat he sits at, and kept in
+    // the chat history. False (dropped) when he sits at no seat and the table shows no line of
+    // others. `name` is not used: the name comes from the table.
+    bool onChatFromWithId(int32_t userId, const std::string& name, const std::string& text);
+    // A buzz: the device vibrates and the text shows as the table's own line.
+    void onBuzzWithContent(const std::string& text);
+    // The lines waiting for each bubble, joined by ", ".
+    std::vector<std::string> chatPlayers() const { return bubbles_.allWaiting(); }
 
     // Seats the players of a join reply; the games lay out their seats on top of this.
     virtual void setupPlayersWithRoom(int8_t roomId, int8_t boardId, int32_t ownerId, int32_t money,
@@ -231,6 +251,20 @@ public:
     const std::string& lastDetailText() const { return lastDetailText_; }
     const std::string& lastGiftText() const { return lastGiftText_; }
 
+protected:
+    // The table's bubbles: each seat's (`looks[b].seat`) and the table's own (`ownBubble`, where
+    // buzzes and notices show), with the seats' avatars and names and the felt's pictures.
+    // `othersBubble` shows the lines of a player who sits at no seat (-1: they are dropped).
+    void setUpBubbles(SeatBubbles::Layout layout, int ownBubble, int othersBubble = -1);
+    void setBubbleStandPoints(double margin, platform::ui::Point centre) { bubbles_.setStandPoints(margin, centre); }
+    // The id of the player at a seat of the bubbles' layout; -1 where it is empty.
+    virtual int32_t idAtBubbleSeat(int /*seat*/) const { return -1; }
+    // The name the chat history gives a line of `userId` ("" when unknown).
+    virtual std::string speakerName(int32_t userId) const;
+    // The seats were drawn again: a player who left takes his waiting lines with him.
+    void bubbleSeatsChanged() { bubbles_.seatsChanged(); }
+    SeatBubbles& bubbles() { return bubbles_; }
+
 private:
     int8_t gameType_;
     std::string titleKey_;
@@ -253,6 +287,9 @@ private:
     std::shared_ptr<platform::ui::Label> lblDetail_;
     std::string lastDetailText_;
     std::string lastGiftText_;
+    SeatBubbles bubbles_;
+    int ownBubble_ = -1;
+    int othersBubble_ = -1;
 };
 
 } // namespace kavo

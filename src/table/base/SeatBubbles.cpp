@@ -2,49 +2,49 @@
 
 #include "app/Util.h"
 #include "app/widgets/CustomLabel.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
-#include "portal/model/Player.h"
 #include "table/base/BubbleRoom.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace kavo {
 
 namespace ui = platform::ui;
 
-ui::Rect SeatBubbles::seatRect(const ui::View& seatButton, const Player* sitter) {
-    if (!sitter || sitter->IDDB() == -1) return {};
-    return seatButton.convertRect(seatButton.bounds(), nullptr);
-}
-
-void SeatBubbles::setUp(std::vector<std::shared_ptr<ui::ImageView>> views, std::vector<Look> looks, Later later,
-                        Seats seats) {
+void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter) {
     stopTimers();
-    views_ = std::move(views);
-    looks_ = std::move(looks);
-    looks_.resize(views_.size(), Look{"friend_chat.png", true, BubblePlace::Anchor::Origin, 3.0, -1});
+    layout_ = std::move(layout);
+    views_ = layout_.views;
+    layout_.looks.resize(views_.size(), Look{"friend_chat.png", true, BubblePlace::Anchor::Origin, 3.0, -1});
     waiting_.assign(views_.size(), {});
     shown_.assign(views_.size(), {});
     timers_.assign(views_.size(), nullptr);
     places_.assign(views_.size(), BubblePlace{});
+    turns_.clear();
     later_ = std::move(later);
-    seats_ = std::move(seats);
+    sitter_ = std::move(sitter);
     for (const auto& view : views_)
         view->setHidden(true);
 }
 
 void SeatBubbles::setStandPoints(double margin, ui::Point centre) {
-    margin_ = margin;
-    centre_ = centre;
+    layout_.margin = margin;
+    layout_.centre = centre;
+}
+
+int SeatBubbles::bubbleOfSeat(int seat) const {
+    for (size_t b = 0; b < layout_.looks.size(); ++b)
+        if (seat >= 0 && layout_.looks[b].seat == seat) return int(b);
+    return -1;
 }
 
 std::string SeatBubbles::waiting(int bubble) const {
     if (!valid(bubble)) return "";
     std::string joined;
-    for (const std::string& line : waiting_[size_t(bubble)])
-        joined += joined.empty() ? line : ", " + line;
+    for (const Line& line : waiting_[size_t(bubble)])
+        joined += joined.empty() ? line.text : ", " + line.text;
     return joined;
 }
 
@@ -55,38 +55,62 @@ std::vector<std::string> SeatBubbles::allWaiting() const {
     return all;
 }
 
-void SeatBubbles::queue(int bubble, const std::string& line) {
+void SeatBubbles::queue(int bubble, const std::string& line, int32_t speaker) {
     if (!valid(bubble)) return;
-    waiting_[size_t(bubble)].push_back(line);
-    if (views_[size_t(bubble)]->isHidden()) showNext(bubble);
+    waiting_[size_t(bubble)].push_back({line, speaker});
+    const bool waitsItsTurn = std::find(turns_.begin(), turns_.end(), bubble) != turns_.end();
+    if (views_[size_t(bubble)]->isHidden() && !waitsItsTurn) showWaiting(bubble);
 }
 
 void SeatBubbles::showNext(int b) {
     if (!valid(b)) return;
-    // What it showed had its time.
-    shown_[size_t(b)].clear();
-    if (waiting_[size_t(b)].empty()) {
-        hide(b);
-        return;
-    }
+    // What it showed had its time; those that waited for its place stand first.
+    hide(b);
+    if (std::find(turns_.begin(), turns_.end(), b) == turns_.end()) showWaiting(b);
+}
+
+void SeatBubbles::showWaiting(int b) {
+    if (waiting_[size_t(b)].empty()) return;
     const auto& bubble = views_[size_t(b)];
     ui::View* table = bubble->superview();
     if (!table) return;
-    if (!layOut(b, BubblePlace::kMostLines, BubblePlace::kTextWidth)) makeRoomFor(b);
-    if (auto image = Util::getImageWithName(looks_[size_t(b)].picture)) bubble->setImage(image->stretchable(24, 15));
+    if (!layOut(b)) {
+        turns_.push_back(b);
+        return;
+    }
+    if (auto image = Util::getImageWithName(layout_.looks[size_t(b)].picture))
+        bubble->setImage(image->stretchable(24, 15));
     // Above what the table drew since, which its place keeps clear of.
     table->bringSubviewToFront(bubble.get());
     bubble->setHidden(false);
     if (timers_[size_t(b)]) timers_[size_t(b)]->invalidate();
-    timers_[size_t(b)] = later_ ? later_(looks_[size_t(b)].seconds, b) : nullptr;
+    timers_[size_t(b)] = later_ ? later_(layout_.looks[size_t(b)].seconds, [this, b] { showNext(b); }) : nullptr;
 }
 
-bool SeatBubbles::layOut(int b, int mostLines, double widest) {
+std::vector<std::vector<ui::Rect>> SeatBubbles::seatMarks() const {
+    std::vector<std::vector<ui::Rect>> seats(layout_.seats.size());
+    for (size_t s = 0; s < layout_.seats.size(); ++s) {
+        // An empty seat is nobody's: a bubble by it is taken for no one's.
+        if (!sitter_ || sitter_(int(s)) == kNobody) continue;
+        const SeatViews& seat = layout_.seats[s];
+        if (seat.avatar && seat.avatar->window())
+            seats[s].push_back(seat.avatar->convertRect(seat.avatar->bounds(), nullptr));
+        // A name is read where its text is drawn.
+        auto* name = dynamic_cast<const ui::Button*>(seat.name.get());
+        if (name && name->window() && name->titleLabel() && !name->currentTitle().empty())
+            seats[s].push_back(BubbleRoom::drawnText(*name->titleLabel()));
+        else if (seat.name && seat.name->window())
+            seats[s].push_back(seat.name->convertRect(seat.name->bounds(), nullptr));
+    }
+    return seats;
+}
+
+bool SeatBubbles::layOut(int b) {
     const auto& bubble = views_[size_t(b)];
     ui::View* table = bubble->superview();
     auto& waiting = waiting_[size_t(b)];
     if (!table || waiting.empty()) return true;
-    const Look& look = looks_[size_t(b)];
+    const Look& look = layout_.looks[size_t(b)];
     std::shared_ptr<CustomLabel> label;
     if (!bubble->subviews().empty()) label = std::dynamic_pointer_cast<CustomLabel>(bubble->subviews().front());
     if (!label) {
@@ -98,66 +122,60 @@ bool SeatBubbles::layOut(int b, int mostLines, double widest) {
         if (look.centred) label->setTextAlignment(ui::TextAlignment::Center);
         bubble->addSubview(label);
     }
-    BubblePlace::Stand stand{look.anchor, margin_, centre_, BubbleRoom::around(*table, *bubble, views_)};
-    if (look.seat >= 0 && seats_) {
-        stand.seats = seats_();
+    BubblePlace::Stand stand{look.anchor, layout_.margin, layout_.centre,
+                             BubbleRoom::around(*table, *bubble, views_, layout_.felt)};
+    if (look.seat >= 0) {
+        stand.seats = seatMarks();
         stand.speaker = look.seat;
     }
-    stand.mostLines = mostLines;
-    stand.widest = widest;
-    const std::vector<std::string> lines(waiting.begin(), waiting.end());
+    stand.mustShow = !stand.room.othersShown;
+    std::vector<std::string> lines;
+    for (const Line& line : waiting)
+        lines.push_back(line.text);
     const BubblePlace::Showing showing = places_[size_t(b)].show(*bubble, *label, lines, stand, ui::Screen::size());
+    if (!showing.shown) return false;
     const auto end = waiting.begin() + long(std::min(showing.taken, waiting.size()));
     shown_[size_t(b)].assign(waiting.begin(), end);
     waiting.erase(waiting.begin(), end);
-    return showing.clear;
+    return true;
 }
 
-void SeatBubbles::giveBack(int b) {
-    auto& shown = shown_[size_t(b)];
-    waiting_[size_t(b)].insert(waiting_[size_t(b)].begin(), shown.begin(), shown.end());
-    shown.clear();
-}
-
-void SeatBubbles::makeRoomFor(int b) {
-    // The others step aside, each keeping its time, and all stand again, this one first,
-    // each holding one short line. One that still finds no clear place stands first in the
-    // next round, so the seat hemmed in most chooses before the others.
-    constexpr double kShort = 100;
-    std::vector<int> order{b};
-    for (int o = 0; o < int(views_.size()); ++o)
-        if (o != b && !views_[size_t(o)]->isHidden()) order.push_back(o);
-    for (size_t round = 0; round < order.size(); ++round) {
-        for (int o : order) {
-            giveBack(o);
-            views_[size_t(o)]->setHidden(true);
-        }
-        std::optional<int> hemmedIn;
-        for (int o : order) {
-            if (!layOut(o, 1, kShort) && !hemmedIn) hemmedIn = o;
-            views_[size_t(o)]->setHidden(false);
-        }
-        if (!hemmedIn) return;
-        std::erase(order, *hemmedIn);
-        order.insert(order.begin(), *hemmedIn);
-    }
+void SeatBubbles::giveTurns() {
+    const std::deque<int> waited = std::exchange(turns_, {});
+    for (int b : waited)
+        if (views_[size_t(b)]->isHidden()) showWaiting(b);
 }
 
 void SeatBubbles::hide(int b) {
     if (!valid(b)) return;
     const auto& bubble = views_[size_t(b)];
+    const bool wasShown = !bubble->isHidden();
     bubble->setHidden(true);
     shown_[size_t(b)].clear();
     places_[size_t(b)].hide(*bubble);
     if (timers_[size_t(b)]) timers_[size_t(b)]->invalidate();
     timers_[size_t(b)].reset();
+    if (wasShown) giveTurns();
 }
 
 void SeatBubbles::withdraw(int bubble, const std::string& line) {
     if (!valid(bubble)) return;
     auto& waiting = waiting_[size_t(bubble)];
-    if (const auto found = std::find(waiting.begin(), waiting.end(), line); found != waiting.end())
-        waiting.erase(found);
+    const auto found = std::find_if(waiting.begin(), waiting.end(), [&](const Line& one) { return one.text == line; });
+    if (found != waiting.end()) waiting.erase(found);
+}
+
+void SeatBubbles::seatsChanged() {
+    if (!sitter_) return;
+    for (size_t b = 0; b < views_.size(); ++b) {
+        const int seat = layout_.looks[b].seat;
+        if (seat < 0) continue;
+        const int32_t sitter = sitter_(seat);
+        // The chat history keeps what a player who left said; his seat shows none of it.
+        const auto notHis = [sitter](const Line& line) { return line.speaker != kNobody && line.speaker != sitter; };
+        std::erase_if(waiting_[b], notHis);
+        if (std::any_of(shown_[b].begin(), shown_[b].end(), notHis)) hide(int(b));
+    }
 }
 
 void SeatBubbles::stopTimers() {
@@ -172,6 +190,7 @@ void SeatBubbles::dropWaiting() {
         waiting.clear();
     for (auto& shown : shown_)
         shown.clear();
+    turns_.clear();
 }
 
 void SeatBubbles::clear() {

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "table/base/BubblePlace.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -15,18 +16,20 @@
 
 namespace kavo {
 
-class Player;
-
 // A line queued for a bubble shows at once when the bubble is hidden; lines that come while
 // it shows wait, and when its time ends it shows them, joined by ", ", as many as it holds
-// (BubblePlace), then the rest at its next time; with nothing left it hides. So every line
-// said shows, by its speaker, within a bubble's time after the one before it. Where a bubble
-// finds no clear place by its speaker (every seat speaks at once), the bubbles shown make
-// room: each holds one short line of what it shows, the rest following at its next time,
-// and they stand again around it. The table makes the bubbles' views and owns this; main
+// (BubblePlace), then the rest at its next time; with nothing left it hides. Where the bubbles
+// up leave no free place by its speaker, a bubble does not shrink: its lines wait their turn,
+// and each time a bubble's time ends, those that waited longest stand first. So every line
+// said shows, by its speaker, within a bubble's time after the one before it. A line belongs
+// to the player who said it: when another sits at his seat (he left), the lines he left
+// waiting go and his bubble hides. The table makes the bubbles' views and owns this; main
 // thread only.
 class SeatBubbles {
 public:
+    // A line nobody at a seat said (the table's own notices): it stays with whoever sits.
+    static constexpr int32_t kNobody = -1;
+
     struct Look {
         const char* picture;
         bool centred; // the label's text is centred
@@ -34,39 +37,54 @@ public:
         double seconds; // how long a text stays before the next look
         int seat;       // the seat (index into the table's seats) whose player speaks here; -1 none
     };
-    // Runs the bubble's next look (showNext) after `seconds`, only while the table lives.
-    using Later = std::function<std::shared_ptr<platform::Timer>(double seconds, int bubble)>;
-    // Where the table's seats stand now, in window points; an empty rectangle for a seat
-    // nobody sits at (a bubble by it is taken for no one's).
-    using Seats = std::function<std::vector<platform::ui::Rect>()>;
+    // What a player reads a seat by: its avatar and its name.
+    struct SeatViews {
+        std::shared_ptr<platform::ui::View> avatar, name;
+    };
+    // What a table declares of its bubbles: their views and looks, its seats, the felt's own
+    // pictures (which a bubble may cover), where a bubble by the right edge ends (`margin`
+    // points left of it) and the point a centred one is centred on.
+    struct Layout {
+        std::vector<std::shared_ptr<platform::ui::ImageView>> views;
+        std::vector<Look> looks;
+        std::vector<SeatViews> seats;
+        std::vector<std::shared_ptr<platform::ui::View>> felt;
+        double margin = 55;
+        platform::ui::Point centre{240, 140};
+    };
+    // Runs `action` after `seconds`, only while the table lives.
+    using Later = std::function<std::shared_ptr<platform::Timer>(double seconds, std::function<void()> action)>;
+    // The id of the player seated at a seat, kNobody where the seat is empty.
+    using Sitter = std::function<int32_t(int seat)>;
 
     SeatBubbles() = default;
     SeatBubbles(const SeatBubbles&) = delete;
     SeatBubbles& operator=(const SeatBubbles&) = delete;
     ~SeatBubbles() { stopTimers(); }
 
-    // Where a seat stands in the window for the bubbles: its seat button's place, or an
-    // empty rectangle when nobody (`sitter` null or without an id) sits there.
-    static platform::ui::Rect seatRect(const platform::ui::View& seatButton, const Player* sitter);
-
-    // The table's bubbles, each hidden, with its look.
-    void setUp(std::vector<std::shared_ptr<platform::ui::ImageView>> views, std::vector<Look> looks, Later later,
-               Seats seats);
-    // The right end of a bubble by the window's right edge stands `margin` points left of it;
-    // a centred bubble is centred on `centre`.
+    // The table's bubbles, each hidden.
+    void setUp(Layout layout, Later later, Sitter sitter);
+    // A layout that moved: the right-edge margin and the centre.
     void setStandPoints(double margin, platform::ui::Point centre);
+    size_t count() const { return views_.size(); }
+    // The bubble of a seat's player (-1 when the seat has none).
+    int bubbleOfSeat(int seat) const;
+    int seatCount() const { return int(layout_.seats.size()); }
 
     // The lines waiting for a bubble, joined by ", " ("" when none).
     std::string waiting(int bubble) const;
     std::vector<std::string> allWaiting() const;
 
-    // A line for bubble `bubble`: shown now when the bubble is hidden, else after it.
-    void queue(int bubble, const std::string& line);
+    // A line for bubble `bubble`, said by `speaker`: shown now when the bubble is hidden and
+    // finds a place, else after it.
+    void queue(int bubble, const std::string& line, int32_t speaker = kNobody);
     // The bubble's next look: the lines waiting, or it hides.
     void showNext(int bubble);
     void hide(int bubble);
     // A line still waiting (not shown yet) no longer shows.
     void withdraw(int bubble, const std::string& line);
+    // The seats were drawn again: a line whose speaker no longer sits at its seat goes.
+    void seatsChanged();
     // No bubble looks again: the texts shown stay.
     void stopTimers();
     // No line waits any more; the texts shown stay their time.
@@ -75,26 +93,32 @@ public:
     void clear();
 
 private:
-    bool valid(int bubble) const { return bubble >= 0 && size_t(bubble) < views_.size(); }
-    // Lays the bubble out with the lines waiting for it (at most `mostLines` lines of text,
-    // `widest` points wide) and takes those it shows; false where it found no clear place.
-    bool layOut(int bubble, int mostLines, double widest);
-    // The lines a bubble shows go back to the front of its queue.
-    void giveBack(int bubble);
-    // The bubbles shown make room for `bubble`, which found none.
-    void makeRoomFor(int bubble);
+    struct Line {
+        std::string text;
+        int32_t speaker = kNobody;
+    };
 
+    bool valid(int bubble) const { return bubble >= 0 && size_t(bubble) < views_.size(); }
+    // Shows the lines waiting for the bubble where it finds a place; else it waits its turn.
+    void showWaiting(int bubble);
+    // Lays the bubble out with the lines waiting for it and takes those it shows; false where
+    // it found no free place and another bubble is up to wait for.
+    bool layOut(int bubble);
+    // The bubbles that waited for a place try again, longest waiting first.
+    void giveTurns();
+    std::vector<std::vector<platform::ui::Rect>> seatMarks() const;
+
+    Layout layout_;
     std::vector<std::shared_ptr<platform::ui::ImageView>> views_;
-    std::vector<Look> looks_;
-    std::vector<std::deque<std::string>> waiting_;
+    std::vector<std::deque<Line>> waiting_;
     // The lines each bubble shows now.
-    std::vector<std::vector<std::string>> shown_;
+    std::vector<std::vector<Line>> shown_;
     std::vector<std::shared_ptr<platform::Timer>> timers_;
     std::vector<BubblePlace> places_;
+    // The bubbles whose lines wait for a free place, in the order they began to wait.
+    std::deque<int> turns_;
     Later later_;
-    Seats seats_;
-    double margin_ = 55;
-    platform::ui::Point centre_{240, 140};
+    Sitter sitter_;
 };
 
 } // namespace kavo

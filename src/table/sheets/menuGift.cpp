@@ -78,6 +78,8 @@ void menuGift::viewDidLoad() {
     // Chosen once: the title stays for the life of the sheet.
     auto me = UIController::myInfo();
     btnTang_->setTitle(text(me && me->IDDB() == selectedUserId_ ? "KAVO_nguon_mua" : "KAVO_nguon_tang"));
+    // Return gives the chosen item to the chosen player, and the button says so in bold.
+    setDefaultButton(btnTang_);
     SheetPanel::addButton(*panel, {440, 4, 32, 28}, "slideOut", "x", [this] { slideOut(); });
 }
 

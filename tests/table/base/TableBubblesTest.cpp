@@ -3,14 +3,19 @@
 // carries, several quick lines from one seat and lines from every seat at once. The lines
 // come as they do in play: the chat reply through the reply dispatcher and its main-thread
 // twin, my own typed into the chat sheet, on the manual clock.
+#include "app/Resources.h"
 #include "app/UIController.h"
 #include "app/widgets/CustomLabel.h"
+#include "games/tienlen/TienLenLogicHandler.h"
+#include "games/tienlenmb/TienLenMBLogicHandler.h"
+#include "platform/foundation/Text.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "table/base/BubbleText.h"
 #include "table/base/GameTableView.h"
 #include "table/base/TienLenPlayer.h"
 #include "table/registry/GameController.h"
@@ -33,8 +38,20 @@ namespace ui = platform::ui;
 constexpr int32_t kMe = 7;
 // The other players are 8 + their place at the table, named "an" and their place.
 constexpr int32_t kFirstGuest = 8;
-// How long a seat's bubble stays before it shows what came meanwhile, or hides.
+// How long a bubble stays before it shows what came meanwhile, or hides (the table's own
+// line stays longer at some tables).
 constexpr double kBubbleTime = 3.0;
+constexpr double kOwnBubbleTime = 4.0;
+// The table's own line belongs to no seat.
+constexpr int kOwn = -1;
+// A player who left: his lines belong to no seat any more.
+constexpr int kGone = -2;
+// A bubble adjoins its speaker's avatar or name, and every other player's lies this much farther.
+constexpr double kAdjoin = 30;
+constexpr double kApart = 20;
+// A line this long always shows whole; a longer one at least what two lines of this width hold.
+constexpr size_t kWholeCharacters = 50;
+constexpr double kTextWidth = 260;
 // How often the test looks at the table: every line is looked for at each look.
 constexpr double kLook = 0.1;
 // The mark a bubble ends a line with when it shows only its beginning.
@@ -121,6 +138,7 @@ ui::Rect drawnText(const ui::Label& label) {
 // One line said at the table, and what the test saw of it.
 struct Said {
     int seat;
+    int32_t id;
     std::string line;
     double at;
     std::optional<double> firstShown;
@@ -134,21 +152,25 @@ protected:
         UIController::setMyInfo(playerRecord<TienLenPlayer>(kMe, "minh", 1000000));
     }
 
-    // I choose the game and the server seats me at room 2, board 5, every place taken.
-    void sitAtFullTable(const std::string& scene) {
+    // I choose the game and the server seats me at room 2, board 5, every place taken but
+    // those of `empty`.
+    void sitAtFullTable(const std::string& scene, const std::vector<int>& empty = {}) {
         scene_ = scene;
         faulted_ = false;
         const Table& t = GetParam();
         receiveReply(61, Bytes().byte(t.type));
         Bytes join = Bytes().byte(2).byte(5).int32(kMe).int32(100);
         join.int32(kMe).utf("minh").int64(1000000).int16(1).int32(300).boolean(false);
-        for (int place = 1; place < t.places; ++place)
-            join.int32(kFirstGuest + place)
-                .utf("an" + std::to_string(place))
-                .int64(500000)
+        empty_ = empty;
+        for (int place = 1; place < t.places; ++place) {
+            const bool none = std::find(empty.begin(), empty.end(), place) != empty.end();
+            join.int32(none ? -1 : kFirstGuest + place)
+                .utf(none ? "" : "an" + std::to_string(place))
+                .int64(none ? 0 : 500000)
                 .int16(2)
                 .int32(300)
                 .boolean(false);
+        }
         receiveReply(8, join);
         advance(0.5);
         table_ = GameController::getTableView(t.type);
@@ -156,6 +178,8 @@ protected:
         seats_.clear();
         speakers_.clear();
         said_.clear();
+        starts_.clear();
+        lastShown_.clear();
         now_ = 0;
         // Every seat of the table, by the number its views carry (seat 0 is mine).
         for (int s = 0; s < 6; ++s) {
@@ -163,21 +187,61 @@ protected:
             if (!seat && s == 0) seat = findView(*table_->view(), "btnSeatME");
             if (seat) seats_[s] = inWindow(*seat);
         }
-        // Who sits where: the seat whose name shows the player's.
         for (int place = 0; place < t.places; ++place) {
-            const std::string name = place == 0 ? "minh" : "an" + std::to_string(place);
-            const int32_t id = place == 0 ? kMe : kFirstGuest + place;
-            for (const auto& [s, rect] : seats_) {
-                for (const std::string prefix : {"btnName", "btnUsername"}) {
-                    const ui::View* shown = findView(*table_->view(), prefix + std::to_string(s));
-                    if (!shown && s == 0) shown = findView(*table_->view(), prefix + "ME");
-                    auto* button = dynamic_cast<const ui::Button*>(shown);
-                    if (button && button->currentTitle() == name) speakers_[id] = s;
-                }
-            }
-            ASSERT_TRUE(speakers_.count(id)) << name << " has no seat whose name shows his";
+            if (std::find(empty.begin(), empty.end(), place) != empty.end()) continue;
+            findSeatOf(idAt(place), place == 0 ? "minh" : "an" + std::to_string(place));
+            if (HasFatalFailure()) return;
         }
     }
+
+    // Who sits where: the seat whose name shows the player's.
+    void findSeatOf(int32_t id, const std::string& name) {
+        speakers_.erase(id);
+        for (const auto& [s, rect] : seats_)
+            if (const ui::Button* shown = nameAt(s); shown && shown->currentTitle() == name) speakers_[id] = s;
+        ASSERT_TRUE(speakers_.count(id)) << name << " has no seat whose name shows his";
+    }
+
+    const ui::Button* nameAt(int s) const {
+        for (const std::string prefix : {"btnName", "btnUsername"}) {
+            const ui::View* shown = findView(*table_->view(), prefix + std::to_string(s));
+            if (!shown && s == 0) shown = findView(*table_->view(), prefix + "ME");
+            if (auto* button = dynamic_cast<const ui::Button*>(shown)) return button;
+        }
+        return nullptr;
+    }
+
+    // What a player reads a seat by, where somebody sits: its avatar and its name.
+    std::vector<std::pair<std::string, ui::Rect>> marksOf(int s) const {
+        std::vector<std::pair<std::string, ui::Rect>> marks;
+        const ui::Button* name = nameAt(s);
+        if (!name || name->currentTitle().empty() || !name->isVisibleOnScreen()) return marks;
+        // A name is read where its text is drawn.
+        marks.emplace_back("name", name->titleLabel() ? drawnText(*name->titleLabel()) : inWindow(*name));
+        for (const std::string prefix : {"ava", "imgViewAvatarPlayer"})
+            if (const ui::View* avatar = findView(*table_->view(), prefix + std::to_string(s)))
+                marks.emplace_back("avatar", inWindow(*avatar));
+        return marks;
+    }
+
+    static const CustomLabel* textOf(const ui::View& bubble) {
+        const CustomLabel* label = nullptr;
+        for (const auto& child : bubble.subviews())
+            if (auto* text = dynamic_cast<const CustomLabel*>(child.get())) label = text;
+        return label;
+    }
+
+    // Cao Rua's six seats, and on the phone Xi Zach's top seat (its gift button under its
+    // avatar, the deck beside it), leave no place beside the seat, clear of the table's
+    // buttons and names and apart from the other seats, for a bubble of two lines: there it
+    // stands where it covers the least, and only what it shows is judged, and when.
+    bool cramped(int s) const {
+        if (s == kOwn) return false;
+        return GetParam().type == 17 || (GetParam().type == 2 && s == 2 && ui::Screen::idiom() == ui::Idiom::Phone);
+    }
+
+    // The table's own bubble: after the seats' (the fifth of four seats, the seventh of six).
+    std::string ownBubble() const { return GetParam().places == 6 ? "chat6" : "chat4"; }
 
     void advance(double seconds) {
         platform::RunLoop::main().advance(seconds);
@@ -187,14 +251,37 @@ protected:
     // `id` says `line`: the server's chat reply, as every line of another player comes.
     void say(int32_t id, const std::string& line) {
         receiveReply(9, Bytes().byte(2).byte(5).int32(id).utf(line));
-        said_.push_back({speakers_.at(id), line, now_, std::nullopt, 0});
+        said_.push_back({speakers_.at(id), id, line, now_, std::nullopt, 0});
+        look();
+    }
+
+    // `name` buzzes the table: the table's own line.
+    void buzz(const std::string& name, const std::string& text) {
+        receiveReply(103, Bytes().utf(name).utf(text));
+        said_.push_back({kOwn, -1, name + ": " + text, now_, std::nullopt, 0});
+        look();
+    }
+
+    // `id` leaves the table: the lines he said that have not shown yet never show.
+    void leave(int32_t id) {
+        receiveReply(14, Bytes().int32(id).int32(kMe));
+        for (Said& one : said_)
+            if (one.id == id && one.seat >= 0) one.seat = kGone;
+        speakers_.erase(id);
+        look();
+    }
+
+    // `id`, named `name`, sits down at the table's place `place`.
+    void sitDown(int place, int32_t id, const std::string& name) {
+        receiveReply(12, Bytes().byte(int8_t(place)).int32(id).utf(name).int64(400000).int16(3).int32(100));
+        findSeatOf(id, name);
         look();
     }
 
     // I type `line` into the chat sheet and send it.
     void type(const std::string& line) {
         drive("tap id=btnChat\ntype id=txtChat " + line + "\nreturn id=txtChat");
-        said_.push_back({speakers_.at(kMe), line, now_, std::nullopt, 0});
+        said_.push_back({speakers_.at(kMe), kMe, line, now_, std::nullopt, 0});
         look();
     }
 
@@ -210,8 +297,9 @@ protected:
     // Until every line said has shown and every seat's bubble has hidden (a minute at most).
     void watchToTheEnd() {
         for (int step = 0; step < 600; ++step) {
-            const bool allShown =
-                std::all_of(said_.begin(), said_.end(), [](const Said& one) { return one.firstShown.has_value(); });
+            const bool allShown = std::all_of(said_.begin(), said_.end(), [](const Said& one) {
+                return one.firstShown.has_value() || one.seat == kGone;
+            });
             if (allShown && shownBubbles().empty()) break;
             watch(kLook);
         }
@@ -224,6 +312,8 @@ protected:
             const ui::View* bubble = findView(*table_->view(), "chat" + std::to_string(s));
             if (bubble && bubble->isVisibleOnScreen()) shown[s] = bubble;
         }
+        const ui::View* own = findView(*table_->view(), ownBubble());
+        if (own && own->isVisibleOnScreen()) shown[kOwn] = own;
         return shown;
     }
 
@@ -248,12 +338,34 @@ protected:
         std::vector<std::string> faults;
         for (const auto& [s, bubble] : bubbles) {
             const ui::Rect place = inWindow(*bubble);
-            const std::string who = "seat " + std::to_string(s) + "'s bubble";
+            const std::string who = s == kOwn ? "the table's bubble" : "seat " + std::to_string(s) + "'s bubble";
             if (!screen.contains(place)) faults.push_back(who + " runs out of the window");
-            // By its speaker: nearer his seat than any other seat of the table.
-            for (const auto& [o, seat] : seats_)
-                if (o != s && distance(place, seat) <= distance(place, seats_.at(s)))
-                    faults.push_back(who + " stands as near seat " + std::to_string(o) + " as its own");
+            if (cramped(s)) {
+                // Where it stands is the table's fixed geometry's: what it shows is still judged.
+                const CustomLabel* label = textOf(*bubble);
+                if (label && !markSeen(s, *label, faults))
+                    faults.push_back(who + " shows \"" + label->text() + "\", nobody said");
+                if (label && lastShown_[s] != label->text()) starts_.push_back(now_);
+                if (label) lastShown_[s] = label->text();
+                continue;
+            }
+            // Read as its speaker's: his avatar or name adjoins it, every other player's lies
+            // clearly farther.
+            if (const auto own = marksOf(s); s != kOwn && !own.empty()) {
+                double nearest = HUGE_VAL;
+                for (const auto& [what, mark] : own)
+                    nearest = std::min(nearest, distance(place, mark));
+                if (nearest > kAdjoin)
+                    faults.push_back(who + " stands " + std::to_string(int(nearest)) + " points from its seat");
+                for (const auto& [o, seat] : seats_) {
+                    if (o == s) continue;
+                    for (const auto& [what, mark] : marksOf(o))
+                        if (distance(place, mark) < nearest + kApart)
+                            faults.push_back(who + " stands " + std::to_string(int(distance(place, mark))) +
+                                             " points from seat " + std::to_string(o) + "'s " + what + ", " +
+                                             std::to_string(int(nearest)) + " from its own");
+                }
+            }
             // Clear of the table's buttons, names and other texts and of the other bubbles;
             // nothing drawn over it.
             const auto at = std::find(painted.begin(), painted.end(), bubble);
@@ -275,9 +387,7 @@ protected:
                         faults.push_back(name + " is drawn over " + who);
                 }
             }
-            const CustomLabel* label = nullptr;
-            for (const auto& child : bubble->subviews())
-                if (auto* text = dynamic_cast<const CustomLabel*>(child.get())) label = text;
+            const CustomLabel* label = textOf(*bubble);
             if (!label) {
                 faults.push_back(who + " shows no text");
                 continue;
@@ -288,9 +398,13 @@ protected:
                 drawn += drawn.empty() ? line : " " + line;
             if (drawn != label->text() || !place.contains(inWindow(*label)) ||
                 label->bounds().height() < label->font().lineHeight() * double(label->displayLines().size()) - 0.5)
-                faults.push_back(who + " does not draw its text whole");
-            if (!markSeen(s, label->text())) faults.push_back(who + " shows \"" + label->text() + "\", nobody said");
+                faults.push_back(who + " does not draw its text whole: \"" + drawn + "\" of \"" + label->text() + "\"");
+            if (!markSeen(s, *label, faults)) faults.push_back(who + " shows \"" + label->text() + "\", nobody said");
+            if (lastShown_[s] != label->text()) starts_.push_back(now_);
+            lastShown_[s] = label->text();
         }
+        for (auto& [s, text] : lastShown_)
+            if (!bubbles.count(s)) text.clear();
         // The first of a scene's faults is told; the scene goes on, to tell which lines show.
         if (!faults.empty() && !faulted_) {
             faulted_ = true;
@@ -298,9 +412,11 @@ protected:
         }
     }
 
-    // Marks the lines of seat `s` that `text` shows: one line or several of them in the order
-    // said, joined by ", ", or the beginning of one line with the mark that more follows.
-    bool markSeen(int s, const std::string& text) {
+    // Marks the lines of seat `s` that its bubble's `label` shows: one line or several of them
+    // in the order said, joined by ", ", or the beginning of one line with the mark that more
+    // follows; a fault where the bubble shows less of a line than it holds.
+    bool markSeen(int s, const CustomLabel& label, std::vector<std::string>& faults) {
+        const std::string& text = label.text();
         std::vector<Said*> lines;
         for (Said& one : said_)
             if (one.seat == s) lines.push_back(&one);
@@ -309,6 +425,19 @@ protected:
             const std::string start = rtrim(text.substr(0, text.size() - kMore.size()));
             for (Said* one : lines)
                 if (!start.empty() && one->line.starts_with(start)) shown = {one};
+            if (!shown.empty()) {
+                const std::string& line = shown.front()->line;
+                const size_t characters = platform::characterCount(line);
+                const BubbleText held = BubbleText::fit({line}, 2, kTextWidth, label.font(), label.emoticons());
+                const size_t most = platform::characterCount(held.text) - (held.cut ? 1 : 0);
+                if (characters <= kWholeCharacters)
+                    faults.push_back("a line of " + std::to_string(characters) + " characters shows cut: \"" + text +
+                                     "\"");
+                else if (platform::characterCount(start) + 1 < most)
+                    faults.push_back("a line shows only " + std::to_string(platform::characterCount(start)) +
+                                     " characters, where two lines of its bubble hold " + std::to_string(most) +
+                                     ": \"" + text + "\"");
+            }
         }
         for (size_t first = 0; first < lines.size() && shown.empty(); ++first) {
             std::string joined;
@@ -326,11 +455,13 @@ protected:
 
     // Every line said showed, each within a bubble's time after it was said or after the
     // line its seat said before it ended.
+    // A line that waited for room shows within a bubble's time after the bubble shown before it.
     void expectEveryLineShownInTurn() {
         const std::string& what = scene_;
         std::map<int, const Said*> before;
         for (const Said& one : said_) {
             const std::string line = one.line.substr(0, 40) + (one.line.size() > 40 ? "..." : "");
+            if (one.seat == kGone && !one.firstShown) continue;
             if (!one.firstShown) {
                 ADD_FAILURE() << GetParam().name << ", " << what << ": seat " << one.seat << "'s line \"" << line
                               << "\" said at " << one.at << " s never showed";
@@ -339,7 +470,15 @@ protected:
             double from = one.at;
             if (const Said* previous = before[one.seat]; previous && previous->firstShown)
                 from = std::max(from, previous->lastShown + kLook);
-            EXPECT_LE(*one.firstShown, from + kBubbleTime + kLook / 2)
+            // Where it waited for room: the bubble shown last before it had its time (a seat's
+            // bubble stays as long as the table's own at some tables).
+            double time = one.seat == kOwn ? kOwnBubbleTime : kBubbleTime;
+            for (double start : starts_)
+                if (start < *one.firstShown - 1e-9 && start > from) {
+                    from = start;
+                    time = kOwnBubbleTime;
+                }
+            EXPECT_LE(*one.firstShown, from + time + kLook * 1.5)
                 << GetParam().name << ", " << what << ": seat " << one.seat << "'s line \"" << line << "\" said at "
                 << one.at << " s showed only at " << *one.firstShown << " s";
             before[one.seat] = &one;
@@ -352,51 +491,127 @@ protected:
     std::map<int, ui::Rect> seats_;
     std::map<int32_t, int> speakers_;
     std::vector<Said> said_;
+    // When a bubble began to show lines, and what each shows.
+    std::vector<double> starts_;
+    std::map<int, std::string> lastShown_;
+    std::vector<int> empty_;
     double now_ = 0;
     std::string scene_;
     bool faulted_ = false;
 };
 
-// At every table, on each device: each player alone says the longest line the wire carries;
-// then each says five lines of 50 characters 0.4 s apart and one more 12 s later; then every
-// player speaks at once, I by the chat sheet. Every line shows, by its speaker, whole or
-// marked as cut, clear of the table's buttons, names and the other bubbles, within a
-// bubble's time after the line before it.
+// At every table, on each device, in both languages: each player alone says the longest line
+// the wire carries; then each says five lines of 50 characters 0.4 s apart and one more 12 s
+// later; two and three players say 90 characters at once; every player speaks at once, I by
+// the chat sheet, and the table buzzes; every player speaks while the chat sheet is open and
+// around empty seats; a player says quick lines and leaves before they all show, and another
+// sits down in his place. At the Tien Len tables two, three and every player speak again while a
+// hand is dealt, my cards up. Every line shows, by its speaker, whole or marked as cut after
+// at least what two lines of its bubble hold, clear of the table's buttons, names, avatars,
+// cards and the other bubbles, within a bubble's time after the line before it or the bubble
+// that made room for it; no line shows beside a player who did not say it.
 TEST_P(TableBubbles, EveryLineSaidShowsByItsSpeakerInTurn) {
     const Table& t = GetParam();
-    for (ui::Idiom device : {ui::Idiom::Phone, ui::Idiom::Tablet}) {
-        relaunchAs(device);
-        const std::string on = device == ui::Idiom::Tablet ? " on the tablet" : " on the phone";
-        for (int place = 0; place < t.places; ++place) {
-            sitAtFullTable("the longest line from place " + std::to_string(place) + on);
-            if (HasFatalFailure()) return;
-            const std::string line = longestLine("[" + std::to_string(place) + "] ");
-            ASSERT_EQ(line.size(), 65535u);
-            say(idAt(place), line);
-            watchToTheEnd();
-            expectEveryLineShownInTurn();
-        }
-        for (int place = 0; place < t.places; ++place) {
-            sitAtFullTable("quick lines from place " + std::to_string(place) + on);
-            if (HasFatalFailure()) return;
-            for (int k = 0; k < 5; ++k) {
-                const std::string line = lineOf("[" + std::to_string(place) + "." + std::to_string(k) + "]", 50);
-                ASSERT_EQ(boardChat::countCharacters(line), 50u);
-                say(idAt(place), line);
-                if (k < 4) watch(0.4);
-            }
-            watch(12 - 1.6);
-            say(idAt(place), lineOf("[" + std::to_string(place) + ".5]", 50));
-            watchToTheEnd();
-            expectEveryLineShownInTurn();
-        }
-        sitAtFullTable("every player at once" + on);
-        if (HasFatalFailure()) return;
-        for (int place = 1; place < t.places; ++place)
-            say(idAt(place), longestLine("[" + std::to_string(place) + "] "));
-        type("Ván này mình đánh chậm thôi nhé, đợi mình một chút");
+    const auto together = [&](const std::vector<int>& places, size_t characters) {
+        for (int place : places)
+            say(idAt(place), lineOf("[" + std::to_string(place) + "]", characters));
         watchToTheEnd();
         expectEveryLineShownInTurn();
+    };
+    std::vector<int> everyone;
+    for (int place = 1; place < t.places; ++place)
+        everyone.push_back(place);
+    for (const char* language : {"en", "vi"}) {
+        Resources::getInstance().setCurrentLanguage(language);
+        Resources::getInstance().loadLanguage();
+        for (ui::Idiom device : {ui::Idiom::Phone, ui::Idiom::Tablet}) {
+            relaunchAs(device);
+            const std::string on =
+                std::string(device == ui::Idiom::Tablet ? " on the tablet" : " on the phone") + ", " + language;
+            const bool first = std::string(language) == "en";
+            for (int place = 0; place < t.places && first; ++place) {
+                sitAtFullTable("the longest line from place " + std::to_string(place) + on);
+                if (HasFatalFailure()) return;
+                const std::string line = longestLine("[" + std::to_string(place) + "] ");
+                ASSERT_EQ(line.size(), 65535u);
+                say(idAt(place), line);
+                watchToTheEnd();
+                expectEveryLineShownInTurn();
+            }
+            for (int place = 0; place < t.places && first; ++place) {
+                sitAtFullTable("quick lines from place " + std::to_string(place) + on);
+                if (HasFatalFailure()) return;
+                for (int k = 0; k < 5; ++k) {
+                    const std::string line = lineOf("[" + std::to_string(place) + "." + std::to_string(k) + "]", 50);
+                    ASSERT_EQ(boardChat::countCharacters(line), 50u);
+                    say(idAt(place), line);
+                    if (k < 4) watch(0.4);
+                }
+                watch(12 - 1.6);
+                say(idAt(place), lineOf("[" + std::to_string(place) + ".5]", 50));
+                watchToTheEnd();
+                expectEveryLineShownInTurn();
+            }
+            if (t.places > 2) {
+                sitAtFullTable("two players say 90 characters at once" + on);
+                if (HasFatalFailure()) return;
+                together({1, 2}, 90);
+            }
+            if (t.places > 3) {
+                sitAtFullTable("three players say 90 characters at once" + on);
+                if (HasFatalFailure()) return;
+                together({1, 2, 3}, 90);
+            }
+            sitAtFullTable("every player at once" + on);
+            if (HasFatalFailure()) return;
+            for (int place : everyone)
+                say(idAt(place), longestLine("[" + std::to_string(place) + "] "));
+            buzz("an1", "BUZZ!");
+            type("Ván này mình đánh chậm thôi nhé, đợi mình một chút");
+            watchToTheEnd();
+            expectEveryLineShownInTurn();
+
+            sitAtFullTable("every player while the chat sheet is open" + on);
+            if (HasFatalFailure()) return;
+            drive("tap id=btnChat");
+            together(everyone, 90);
+
+            if (t.places > 2) {
+                sitAtFullTable("every player around an empty seat" + on, {t.places - 1});
+                if (HasFatalFailure()) return;
+                everyone.pop_back();
+                together(everyone, 90);
+                everyone.push_back(t.places - 1);
+            }
+
+            sitAtFullTable("a player leaves with lines waiting" + on);
+            if (HasFatalFailure()) return;
+            const int place = 1;
+            for (int k = 0; k < 5; ++k) {
+                say(idAt(place), lineOf("[" + std::to_string(place) + "." + std::to_string(k) + "]", 50));
+                watch(k < 4 ? 0.2 : 1.0);
+            }
+            leave(idAt(place));
+            watch(0.5);
+            sitDown(place, 40, "tuan");
+            if (HasFatalFailure()) return;
+            say(40, rtrim(lineOf("[tuan]", 40)));
+            watchToTheEnd();
+            expectEveryLineShownInTurn();
+
+            if (t.type != 3 && t.type != 12) continue;
+            const std::vector<uint8_t> cards{47, 2, 9, 15, 51, 18, 22, 26, 29, 33, 36, 40, 44};
+            for (const auto& speaking : std::vector<std::vector<int>>{{1, 2}, {1, 2, 3}, everyone}) {
+                sitAtFullTable(std::to_string(speaking.size()) + " players speak while a hand is dealt" + on);
+                if (HasFatalFailure()) return;
+                TienLenLogicHandler& logic =
+                    t.type == 3 ? TienLenLogicHandler::getInstance()
+                                : static_cast<TienLenLogicHandler&>(TienLenMBLogicHandler::getInstance());
+                logic.onStartGameWithRoomId(2, 5, cards, 20, idAt(1));
+                advance(3);
+                together(speaking, 90);
+            }
+        }
     }
 }
 

@@ -257,9 +257,12 @@ TEST_F(CaoRuaTable, BonusesScoreTextsAndBuzzesReachTheirSeats) {
     platform::Vibration::clearRecord();
     receive(103, Bytes().utf("A").utf("B"));
     EXPECT_EQ(platform::Vibration::count(), 1);
-    EXPECT_EQ(view->chat(5)->subviews().front()->text(), "A: B");
+    // A buzz is the table's line, not the player's at seat 5: the centre shows it.
+    EXPECT_TRUE(view->chat(5)->isHidden());
+    EXPECT_EQ(view->chat(6)->subviews().front()->text(), "A: B");
     receive(62, Bytes().byte(2).byte(5).int32(100).int32(8).raw({0xff, 0xff, 0xff}));
     EXPECT_FALSE(view->isGameEnd());
+    advance(3);
     EXPECT_EQ(view->chat(6)->subviews().front()->text(), text("KAVO_playingBoard"));
 }
 

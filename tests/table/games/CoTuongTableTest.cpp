@@ -16,8 +16,8 @@
 #include "table/base/ChessPlayer.h"
 #include "table/registry/GameController.h"
 #include "table/sheets/boardChat.h"
-#include "tests/support/client/OpenDialog.h"
 #include "tests/platform/runtime/Marks.h"
+#include "tests/support/client/OpenDialog.h"
 #include "tests/table/games/ChessTable.h"
 
 #include <algorithm>
@@ -468,15 +468,15 @@ TEST_F(CoTuongTable, DialogsOfTheOpponentsOffersSendTheirAnswers) {
 
 TEST_F(CoTuongTable, BubblesJoinLinesAndServerTextsStayOutOfTheHistory) {
     sit();
-    table->onChatFromWithId(kOther, "mot");
-    table->onChatFromWithId(kOther, "hai");
-    table->onChatFromWithId(kOther, "ba");
+    table->onChatFromWithId(kOther, "", "mot");
+    table->onChatFromWithId(kOther, "", "hai");
+    table->onChatFromWithId(kOther, "", "ba");
     EXPECT_EQ(table->chatBubble(1)->subviews().front()->text(), "mot");
     advance(3);
     EXPECT_EQ(table->chatBubble(1)->subviews().front()->text(), "hai, ba");
     advance(3);
     EXPECT_TRUE(table->chatBubble(1)->isHidden());
-    table->onChatFromWithId(-1, "Het gio");
+    table->onChatFromWithId(-1, "", "Het gio");
     EXPECT_FALSE(table->chatBubble(2)->isHidden());
     EXPECT_EQ(table->chatBubble(2)->subviews().front()->text(), "Het gio");
     EXPECT_EQ(table->chatView()->historyChat().size(), 3u);

@@ -1,0 +1,177 @@
+// What a chat line costs the main thread at a Tien Len table with a hand dealt, four players
+// seated, on the phone and on the tablet: the line said (its bubble laid out and shown), and
+// each bubble's time ending (the lines that waited shown, or the bubble hidden). Three scenes,
+// each repeated: one player says a line of 90 characters; every player says one at once;
+// one player says five lines of 50 characters 0.4 s apart. Prints the median and the highest
+// cost of a line and of a bubble's time ending, in the main thread's own CPU time.
+//
+//   kavo_bubble_bench [rounds]
+//   kavo_bubble_bench --scene
+//
+// The second form prints what the phone shows between hands when the right-hand and the
+// across player each say 90 characters at once: each bubble's frame and text.
+
+#include "app/Resources.h"
+#include "app/UIController.h"
+#include "bench/SeatedTable.h"
+#include "games/tienlen/TienLenView.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+double threadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double timed(const std::function<void()>& work) {
+    const double start = threadMilliseconds();
+    work();
+    return threadMilliseconds() - start;
+}
+
+void runPending() {
+    while (platform::RunLoop::main().runPending() > 0) {
+    }
+}
+
+// A line of `characters` characters, Vietnamese words as players type them.
+std::string lineOf(size_t characters, int tag) {
+    const std::string words = "Ván này mình đánh chậm thôi nhé các bạn, đợi mình một chút rồi chơi tiếp nha. ";
+    std::string line = std::to_string(tag) + " ";
+    size_t count = line.size();
+    for (size_t at = 0; count < characters; ++count) {
+        const unsigned char lead = static_cast<unsigned char>(words[at % words.size()]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        line += words.substr(at % words.size(), length);
+        at += length;
+    }
+    return line;
+}
+
+struct Costs {
+    std::vector<double> lines, timeEnds;
+};
+
+void print(const char* device, const char* scene, std::vector<double> costs, const char* what) {
+    if (costs.empty()) return;
+    std::sort(costs.begin(), costs.end());
+    std::printf("%-7s %-22s %-9s n=%-4zu median %.3f ms  highest %.3f ms\n", device, scene, what, costs.size(),
+                costs[costs.size() / 2], costs.back());
+}
+
+// Lets `seconds` pass a tenth at a time; what each tenth's timers cost is a bubble's time ending.
+void pass(double seconds, Costs& costs) {
+    for (double passed = 0; passed < seconds - 1e-9; passed += 0.1) {
+        const double cost = timed([] {
+            platform::RunLoop::main().advance(0.1);
+            runPending();
+        });
+        // A tenth in which no timer ran costs next to nothing: only the ends are counted.
+        if (cost > 0.02) costs.timeEnds.push_back(cost);
+    }
+}
+
+void measure(platform::ui::Idiom idiom, int rounds) {
+    platform::ui::Screen::setIdiom(idiom);
+    const char* device = idiom == platform::ui::Idiom::Tablet ? "tablet" : "phone";
+    std::shared_ptr<platform::ui::Window> window;
+    auto table = bench::seatedTable(window, "minh");
+    table->startWithWhoMoveFirst(8, 20, {47, 2, 9, 15, 51, 18, 22, 26, 29, 33, 36, 40, 44});
+    Costs settle;
+    pass(3, settle);
+
+    const int32_t everyone[] = {8, 9, 10, 7};
+    Costs one, all, quick;
+    for (int round = 0; round < rounds; ++round) {
+        one.lines.push_back(timed([&] { table->onChatFromWithId(8, "", lineOf(90, round)); }));
+        pass(7, one);
+    }
+    for (int round = 0; round < rounds; ++round) {
+        for (int32_t id : everyone)
+            all.lines.push_back(timed([&] { table->onChatFromWithId(id, "", lineOf(90, round)); }));
+        pass(13, all);
+    }
+    for (int round = 0; round < rounds; ++round) {
+        for (int k = 0; k < 5; ++k) {
+            quick.lines.push_back(timed([&] { table->onChatFromWithId(9, "", lineOf(50, k)); }));
+            pass(0.4, quick);
+        }
+        pass(16, quick);
+    }
+    print(device, "one line", one.lines, "line");
+    print(device, "one line", one.timeEnds, "time end");
+    print(device, "every seat at once", all.lines, "line");
+    print(device, "every seat at once", all.timeEnds, "time end");
+    print(device, "five quick lines", quick.lines, "line");
+    print(device, "five quick lines", quick.timeEnds, "time end");
+    platform::ui::Window::resetAll();
+    kavo::UIController::setMyInfo(nullptr);
+}
+
+void scene() {
+    platform::ui::Screen::setIdiom(platform::ui::Idiom::Phone);
+    std::shared_ptr<platform::ui::Window> window;
+    auto table = bench::seatedTable(window, "minh");
+    const std::string right =
+        "Chơi tiếp ván nữa nhé mọi người, lần này mình sẽ đánh cẩn thận hơn một chút, hứa đó nha!";
+    const std::string across =
+        "Ok mình cũng chơi tiếp, nhưng mà đợi mình đi lấy nước một chút rồi quay lại ngay nhé các bạn";
+    table->onChatFromWithId(8, "", right);
+    table->onChatFromWithId(9, "", across);
+    runPending();
+    for (const double at : {0.0, 3.05}) {
+        if (at > 0) {
+            platform::RunLoop::main().advance(at);
+            runPending();
+        }
+        std::printf("at %.2f s:\n", at);
+        for (int slot = 0; slot < 5; ++slot) {
+            const auto& bubble = table->chat(slot);
+            if (bubble->isHidden()) continue;
+            const auto frame = bubble->frame();
+            const std::string text = bubble->subviews().empty() ? "" : bubble->subviews().front()->text();
+            std::printf("  bubble %d at (%.0f, %.0f) %.0f x %.0f: \"%s\"\n", slot, frame.x(), frame.y(), frame.width(),
+                        frame.height(), text.c_str());
+        }
+        const auto waiting = table->chatPlayers();
+        for (int slot = 0; slot < 5; ++slot)
+            if (!waiting[size_t(slot)].empty())
+                std::printf("  bubble %d waits: \"%s\"\n", slot, waiting[size_t(slot)].c_str());
+    }
+    platform::ui::Window::resetAll();
+    kavo::UIController::setMyInfo(nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool showScene = argc > 1 && std::string(argv[1]) == "--scene";
+    const int rounds = argc > 1 && !showScene ? std::max(1, std::atoi(argv[1])) : 20;
+    platform::Bundle::main().setMainPath(std::string(KAVO_SOURCE_DIR) + "/resources");
+    platform::RunLoop::main().bindToCurrentThread();
+    platform::ScopedManualClock clock;
+    auto& resources = kavo::Resources::getInstance();
+    resources.setCurrentLanguage("vi");
+    resources.loadLanguage();
+    if (showScene) {
+        scene();
+        return 0;
+    }
+    measure(platform::ui::Idiom::Phone, rounds);
+    measure(platform::ui::Idiom::Tablet, rounds);
+    return 0;
+}
