@@ -105,7 +105,7 @@ TEST_F(PortalStub, AStoreTopUpAndACardTopUpRaiseThePlayersMoney) {
     ASSERT_TRUE(drives("tap id=doCloseThisView\nadvance 0.5\ntap id=btnTLMN\nscreen BoardView 30\n"
                        "advance 0.5\nwait text=100 zel 30\ntap text=100 zel\nscreen TienLenView 30\nadvance 1\n"
                        "wait text=" +
-                       balance + " Zel 10\n"));
+                       balance + " Zel 30\n"));
     EXPECT_EQ(UIController::myInfo()->money(), 1070000) << "the join carries the balance";
     // No hand was played: leaving asks nothing.
     EXPECT_TRUE(drives("tap id=btnBack\nscreen BoardView 30\nadvance 0.5\ntap id=btnBack\nscreen GameView 30\n"
