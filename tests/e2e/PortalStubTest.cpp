@@ -3,6 +3,7 @@
 // social-network log-in passes the stub's login page and signs in as its player.
 #include "account/ShopView.h"
 #include "app/KavoOnlineAppDelegate.h"
+#include "app/Resources.h"
 #include "app/UIController.h"
 #include "app/Util.h"
 #include "games/cotuong/CCBoard.h"
@@ -45,6 +46,11 @@ protected:
         ClientFixture::SetUp();
         ASSERT_TRUE(stub_.ready()) << "the stub did not start";
         storeServerList("Stub|127.0.0.1:" + std::to_string(stub_.port()));
+    }
+    void TearDown() override {
+        // A top-up channel a test picked names the purchase for the rest of the run.
+        Resources::getInstance().setCurrentPurchaseName("");
+        ClientFixture::TearDown();
     }
     std::string signIn(const std::string& user, const std::string& server = "Stub") {
         return "screen LoginView\nadvance 0.1\ntap id=btnSignIn_Clicked\ntype id=txfUsername " + user +
