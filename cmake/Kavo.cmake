@@ -116,7 +116,7 @@ function(kavo_test name)
         list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
     endforeach()
     add_executable(${name} ${srcs})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} kavo_test_main GTest::gtest GTest::gmock Threads::Threads)
     kavo_test_options(${name})
     # Every test program reads the one precompiled header that kavo_test_pch builds: a
     # sanitizer build's header is over 100 MB, too much to keep once per program.

@@ -1,6 +1,7 @@
 #include "platform/foundation/FileSystem.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <algorithm>
 #include <cctype>
@@ -174,9 +175,20 @@ std::string joinPath(std::string_view a, std::string_view b) {
     return out;
 }
 
+// The chosen folder is the whole process's.
+[[maybe_unused]] const bool kDataFolderWatched = WatchedStates::watch("the data folder", [] {
+    const std::string chosen = chosenDataDirectory();
+    return chosen.empty() ? std::string("the default") : chosen;
+});
+
 void setDataDirectory(const std::string& path) {
     std::lock_guard<std::mutex> lock(directoryMutex());
     chosenDirectory() = path;
+}
+
+std::string chosenDataDirectory() {
+    std::lock_guard<std::mutex> lock(directoryMutex());
+    return chosenDirectory();
 }
 
 std::string dataDirectory() {

@@ -13,6 +13,9 @@ namespace platform {
 // downloaded pictures). The application chooses it at start; until then it is
 // $XDG_DATA_HOME/kavo-online, or ~/.local/share/kavo-online.
 void setDataDirectory(const std::string& path);
+// The folder setDataDirectory chose, or "" for the default; made by neither. For whoever
+// chooses another for a while and gives it back (a test).
+std::string chosenDataDirectory();
 // Created (mode 0700) on demand. Safe from any thread.
 std::string dataDirectory();
 // dataDirectory()/Documents, created on demand.

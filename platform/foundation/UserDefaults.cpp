@@ -3,6 +3,7 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +21,17 @@ UserDefaults& UserDefaults::standard() {
         std::atexit([] { standard().stopWriter(); });
         return made;
     }();
+    // Told between tests by whether the values are read, from which file, and their keys; never
+    // reads the file.
+    [[maybe_unused]] static const bool watched = WatchedStates::watch("the user defaults", [] {
+        std::lock_guard lock(defaults->mutex_);
+        if (!defaults->loaded_) return std::string("not read");
+        std::string text =
+            "read from " + defaults->loadedPath_ + (defaults->dirty_ ? ", changed since written" : "") + "\nkeys";
+        for (const auto& [key, value] : defaults->values_.dictValue())
+            text += " " + key;
+        return text;
+    });
     return *defaults;
 }
 

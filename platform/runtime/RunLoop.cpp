@@ -8,6 +8,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MainThreadCheck.h"
+#include "platform/runtime/WatchedStates.h"
 
 namespace platform {
 
@@ -29,6 +30,13 @@ std::shared_ptr<Timer> Timer::scheduled(double interval, bool repeats, std::func
 
 RunLoop& RunLoop::main() {
     static RunLoop* loop = new RunLoop(); // lives for the process; threads may post late
+    // What a test leaves on the loop runs in the next one.
+    [[maybe_unused]] static const bool watched = WatchedStates::watch("the run loop's timers and posted work", [] {
+        std::lock_guard<std::mutex> lock(loop->mutex_);
+        const auto valid = std::count_if(loop->timers_.begin(), loop->timers_.end(), [](auto& t) { return t->valid_; });
+        return std::to_string(valid) + " timer(s)\n" + std::to_string(loop->tasks_.size()) + " posted closure(s)\n" +
+               (loop->testHook_ ? "a test hook" : "no test hook");
+    });
     return *loop;
 }
 

@@ -5,7 +5,11 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace platform::ui {
@@ -22,6 +26,21 @@ std::map<std::pair<bool, int>, TTF_Font*>& fontCache() {
     return *cache;
 }
 
+// A face's file, read once (nullptr when it cannot be read): every size is opened from these
+// bytes. A size opened from the file keeps its own descriptor on it for the process, and a
+// client that draws many sizes held one open file for each. Needs ttfMutex held.
+const std::string* faceBytes(bool bold) {
+    static auto* faces = new std::map<bool, std::optional<std::string>>(); // lives with the fonts
+    auto found = faces->find(bold);
+    if (found == faces->end()) {
+        std::ifstream in(bold ? boldFile : regularFile, std::ios::binary);
+        std::optional<std::string> bytes;
+        if (in) bytes = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        found = faces->emplace(bold, std::move(bytes)).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
 // Needs ttfMutex held.
 TTF_Font* openFont(bool bold, int pixels) {
     static bool initialised = false;
@@ -36,8 +55,10 @@ TTF_Font* openFont(bool bold, int pixels) {
     auto& cache = fontCache();
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
-    TTF_Font* font = TTF_OpenFont(bold ? boldFile : regularFile, pixels);
-    if (!font) platform::log(std::string("Font: cannot open DejaVu Sans: ") + TTF_GetError());
+    const std::string* face = faceBytes(bold);
+    TTF_Font* font = face ? TTF_OpenFontRW(SDL_RWFromConstMem(face->data(), int(face->size())), 1, pixels) : nullptr;
+    if (!font)
+        platform::log(std::string("Font: cannot open DejaVu Sans: ") + (face ? TTF_GetError() : "the file is unread"));
     cache[key] = font; // a failure is remembered too, so it is logged once
     return font;
 }

@@ -73,7 +73,7 @@ SNDataDiskCache& SNDataDiskCache::sharedCache() {
 void SNDataDiskCache::resetSharedCacheForTesting(const std::string& folder) {
     std::lock_guard lock(shared().mutex);
     delete shared().cache;
-    shared().cache = new SNDataDiskCache(folder);
+    shared().cache = folder.empty() ? nullptr : new SNDataDiskCache(folder);
 }
 
 SNDataDiskCache::SNDataDiskCache(const std::string& folder) : dataCachePath_(folder) {

@@ -27,7 +27,8 @@ public:
 
     static SNDataDiskCache& sharedCache();
     // Replaces the shared instance by one in the folder (after waiting for the old one's
-    // queues); references to the old one must be gone. Tests and tools only.
+    // queues); references to the old one must be gone. An empty folder drops it, closing its
+    // files: the next sharedCache makes one in the caches folder. Tests and tools only.
     static void resetSharedCacheForTesting(const std::string& folder);
 
     // A cache in the folder (created when missing), for tools and tests.

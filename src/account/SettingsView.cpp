@@ -3,6 +3,7 @@
 #include "app/EventView.h"
 #include "app/KavoOnlineAppDelegate.h"
 #include "app/KavoViewController.h"
+#include "app/KeptScreen.h"
 #include "app/Resources.h"
 #include "app/TopScreen.h"
 #include "app/UIController.h"
@@ -93,6 +94,7 @@ void store(bool on, const char* key) {
 
 const std::shared_ptr<SettingsView>& SettingsView::getInstance() {
     static const std::shared_ptr<SettingsView> instance = std::make_shared<SettingsView>();
+    [[maybe_unused]] static const bool watched = watchKeptScreen("the settings sheet", instance.get());
     return instance;
 }
 

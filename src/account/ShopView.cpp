@@ -5,6 +5,7 @@
 #include "account/ShopWidgets.h"
 #include "account/TopupActions.h"
 #include "account/TopupZelByCardView.h"
+#include "app/KeptScreen.h"
 #include "app/Resources.h"
 #include "app/Text.h"
 #include "app/UIController.h"
@@ -71,6 +72,14 @@ template <typename T> T* tagged(ui::TableViewCell& cell, int tag) {
 
 const std::shared_ptr<ShopView>& ShopView::getInstance() {
     static const std::shared_ptr<ShopView> instance = std::make_shared<ShopView>();
+    [[maybe_unused]] static const bool watched = watchKeptScreen("the shop screen", instance.get(), [] {
+        const ShopView& s = *instance;
+        return "tab " + std::to_string(s.viewingTabIndex_) + (s.firstPagesAsked_ ? ", first pages asked" : "") +
+               (s.observers_.empty() ? "" : ", observing top-ups") + "\n" + std::to_string(s.listNapZel_.size()) +
+               " top-up row(s), " + std::to_string(s.listItems_.size()) + " item(s), " +
+               std::to_string(s.listAvatars_.size()) + " avatar(s), " + std::to_string(s.listTransactionLogs_.size()) +
+               " log line(s)\nrows in \"" + s.rowsLanguage_ + "\"";
+    });
     return instance;
 }
 

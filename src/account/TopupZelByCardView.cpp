@@ -5,6 +5,7 @@
 #include "app/UIController.h"
 #include "app/Util.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
 #include "portal/GlobalService.h"
@@ -61,6 +62,11 @@ std::shared_ptr<TopupZelByCardView>& sharedForm() {
     static std::shared_ptr<TopupZelByCardView> form;
     return form;
 }
+
+[[maybe_unused]] const bool kFormWatched = platform::WatchedStates::watch("the card top-up form", [] {
+    const auto& form = sharedForm();
+    return std::string(!form ? "not made" : form->superview() ? "made, shown" : "made");
+});
 } // namespace
 
 const std::shared_ptr<TopupZelByCardView>& TopupZelByCardView::getInstance() {

@@ -8,6 +8,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/SystemWords.h"
 
 #include <algorithm>
@@ -86,8 +87,50 @@ struct Resources::PictureState {
     std::map<ViewKey, Assignment, std::owner_less<ViewKey>> assignments;
 };
 
+namespace {
+
+// The texts of a table, summed so that the table's order does not count ("none" for no table).
+std::string textsSum(const LanguageTable* table) {
+    if (!table) return "none";
+    size_t sum = 0;
+    for (const auto& [key, value] : *table)
+        sum += std::hash<std::string>()(key) * 31 + std::hash<std::string>()(value);
+    return std::to_string(table->size()) + " texts (" + std::to_string(sum) + ")";
+}
+
+} // namespace
+
 Resources& Resources::getInstance() {
     static Resources instance;
+    // The language and the names a test may change, told between tests. A table not loaded yet
+    // is told as the one its code would load: loading the chosen language, as the application
+    // does when it starts, changes nothing another test reads.
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("Resources' language and names", [] {
+        static std::map<std::string, std::string> wouldLoad; // by bundle and code: read once
+        const std::string code = instance.currentLanguage();
+        const auto table = instance.kavoLanguage();
+        std::string texts;
+        if (table) {
+            texts = textsSum(table.get());
+        } else {
+            const std::string key = platform::Bundle::main().path() + "|" + code;
+            auto found = wouldLoad.find(key);
+            if (found == wouldLoad.end()) found = wouldLoad.emplace(key, textsSum(readLanguageTable(code).get())).first;
+            texts = found->second;
+        }
+        std::lock_guard lock(instance.tablesMutex_);
+        std::string text = "language " + code + ", " + texts + "\npurchase name \"" + instance.currentPurchaseName_ +
+                           "\"\nfriends " + std::to_string(instance.listMyFriends_.size()) + "\nreport categories";
+        for (const auto& category : instance.listReportCategory_)
+            text += " \"" + category + "\"";
+        text += "\ngift pages";
+        for (const auto& [key, list] : instance.itemsOfGift_)
+            text += " " + key;
+        text += "\nshop pages";
+        for (const auto& [key, list] : instance.itemsOfCategory_)
+            text += " " + key;
+        return text;
+    });
     return instance;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
 #include "portal/GlobalLogicHandler.h"
@@ -30,6 +31,17 @@ std::shared_ptr<ServerView>& sharedSheet() {
     static std::shared_ptr<ServerView> sheet;
     return sheet;
 }
+
+// The sheet is made on first use and kept until resetInstance: told between tests by whether
+// it is made and the servers it lists.
+[[maybe_unused]] const bool kSheetWatched = platform::WatchedStates::watch("the server list's sheet", [] {
+    const auto& sheet = sharedSheet();
+    if (!sheet) return std::string("not made");
+    std::string text = sheet->isViewLoaded() ? "laid out" : "made";
+    for (const auto& server : sheet->listServers())
+        if (server) text += "\n" + server->sNAME() + "|" + server->sIP() + ":" + server->sPORT();
+    return text;
+});
 
 platform::UserDefaults& defaults() {
     return platform::UserDefaults::standard();

@@ -1,6 +1,7 @@
 #include "social/MessageView.h"
 
 #include "app/KavoOnlineAppDelegate.h"
+#include "app/KeptScreen.h"
 #include "app/MessageBadge.h"
 #include "app/Resources.h"
 #include "app/Text.h"
@@ -75,6 +76,13 @@ std::shared_ptr<Chat> receivedLine(const KavoMessage& message) {
 
 const std::shared_ptr<MessageView>& MessageView::getInstance() {
     static const std::shared_ptr<MessageView> instance = std::make_shared<MessageView>();
+    [[maybe_unused]] static const bool watched = watchKeptScreen("the mailbox screen", instance.get(), [] {
+        const MessageView& m = *instance;
+        return std::string(m.kavoDB_ ? "chat database open" : "no chat database") + "\ntab " +
+               std::to_string(m.viewingTabIndex_) + "\n" + std::to_string(m.listMessage_.size()) + " message(s), " +
+               std::to_string(m.listAllFriends_.size()) + " friend(s), " + std::to_string(m.listChatView_.size()) +
+               " chat(s), " + std::to_string(m.newMessageList_.size()) + " new message(s)";
+    });
     return instance;
 }
 

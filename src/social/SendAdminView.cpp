@@ -1,5 +1,6 @@
 #include "social/SendAdminView.h"
 
+#include "app/KeptScreen.h"
 #include "app/Resources.h"
 #include "app/UIController.h"
 #include "app/Util.h"
@@ -10,6 +11,7 @@ namespace kavo {
 
 const std::shared_ptr<SendAdminView>& SendAdminView::getInstance() {
     static const std::shared_ptr<SendAdminView> instance = std::make_shared<SendAdminView>();
+    [[maybe_unused]] static const bool watched = watchKeptScreen("the feedback form", instance.get());
     return instance;
 }
 

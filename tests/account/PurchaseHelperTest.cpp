@@ -47,6 +47,7 @@ protected:
         for (auto token : tokens)
             platform::NotificationCenter::defaultCenter().removeObserver(token);
         queue.resetForTesting();
+        Resources::getInstance().setCurrentPurchaseName("");
         ClientFixture::TearDown();
     }
     static platform::PaymentTransaction transaction(platform::TransactionState state, const std::string& receipt) {

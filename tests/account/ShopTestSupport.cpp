@@ -3,6 +3,7 @@
 #include "account/ShopView.h"
 #include "account/TopupZelByCardView.h"
 #include "account/WaitingGifts.h"
+#include "app/Resources.h"
 #include "app/UIController.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/Device.h"
@@ -33,6 +34,8 @@ void ShopFixture::TearDown() {
     platform::SmsComposer::setTestResult(std::nullopt);
     platform::Device::resetForTesting();
     ShopView::getInstance()->resetForTesting();
+    // A top-up channel the test picked names the purchase for the rest of the run.
+    Resources::getInstance().setCurrentPurchaseName("");
     ClientFixture::TearDown();
 }
 

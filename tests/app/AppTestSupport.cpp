@@ -1,5 +1,6 @@
 #include "tests/app/AppTestSupport.h"
 
+#include "app/Resources.h"
 #include "app/widgets/CustomAlertBackground.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace kavo::test {
 
@@ -24,7 +26,7 @@ std::string sourceResources() {
 }
 
 TempFolder::TempFolder() {
-    std::string pattern = "/tmp/kavo-app-test-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "kavo-app-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
 }
 
@@ -55,7 +57,25 @@ void dropWhatIsShown() {
 
 } // namespace
 
-AppEnvironment::AppEnvironment(const std::string& bundle) : previousBundle_(platform::Bundle::main().path()) {
+namespace {
+
+// The application loads its language as it starts, and a screen loads it again as it shows: a
+// test that does is no change for the next only when a table was loaded before the first test.
+class LanguageLoaded : public ::testing::Environment {
+public:
+    void SetUp() override {
+        AppEnvironment environment;
+        Resources::getInstance().loadLanguage();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kLanguageLoaded =
+    ::testing::AddGlobalTestEnvironment(new LanguageLoaded);
+
+} // namespace
+
+AppEnvironment::AppEnvironment(const std::string& bundle)
+    : previousBundle_(platform::Bundle::main().path()), previousData_(platform::chosenDataDirectory()) {
     dropWhatIsShown();
     platform::Bundle::main().setMainPath(bundle);
     platform::ui::Image::clearCache();
@@ -71,6 +91,7 @@ AppEnvironment::~AppEnvironment() {
     platform::UserDefaults::standard().reset();
     platform::ui::Image::clearCache();
     platform::Bundle::main().setMainPath(previousBundle_);
+    platform::setDataDirectory(previousData_);
 }
 
 } // namespace kavo::test

@@ -7,7 +7,7 @@ namespace kavo::test {
 // The resources folder of the source tree (KAVO_SOURCE_DIR/resources).
 std::string sourceResources();
 
-// A fresh folder under /tmp, removed with everything in it at the end.
+// A fresh folder in the temporary folder, removed with everything in it at the end.
 class TempFolder {
 public:
     TempFolder();
@@ -25,7 +25,7 @@ private:
 // For the life of the object: the bundle is `bundle` (the source tree's resources
 // by default), the user defaults live in a new empty folder, the main run loop is this
 // thread's, emptied at both ends, and nothing is on screen at either end (no window, alert,
-// notice or keyboard). Restores the previous bundle after.
+// notice or keyboard). Restores the previous bundle and data folder after.
 class AppEnvironment {
 public:
     explicit AppEnvironment(const std::string& bundle = sourceResources());
@@ -36,6 +36,7 @@ public:
 
 private:
     std::string previousBundle_;
+    std::string previousData_;
     TempFolder data_;
 };
 

@@ -152,6 +152,9 @@ TEST_F(ScreenAndSheetBaseTest, SettingsFromALobbyScreenAndFromATableDiffer) {
     push(table);
     table->clickSetting();
     EXPECT_EQ(SettingsView::getInstance()->keys().size(), lobbySections + 1) << "the table's own rows";
+    // The sheet is kept for the process: laid out for this test's device, it is forgotten.
+    SettingsView::getInstance()->view()->removeFromSuperview();
+    SettingsView::getInstance()->setView(nullptr);
 }
 
 // ---- sheet base

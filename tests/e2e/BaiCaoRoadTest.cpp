@@ -26,7 +26,7 @@ protected:
     void turned(int32_t who, std::initializer_list<uint8_t> cards) {
         send(Bytes().byte(kRoom).byte(kBoard).int32(who).raw(cards).message(21));
     }
-    std::shared_ptr<BCCardView> myCard(size_t index) { return StakeTableView::handOf(table()->myRecord())[index]; }
+    std::shared_ptr<BCCardView> myCard(size_t index) { return myCardOf(table().get(), index); }
 };
 
 TEST_F(BaiCaoRoad, FourPlayersGetTwelveCardsAFifteenthApartAndThenThePeekAndShowAllButtons) {

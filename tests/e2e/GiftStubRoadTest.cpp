@@ -110,7 +110,7 @@ TEST_F(GiftStubRoad, ARefusedGiftCostsNothingAndTheNextGiftCostsItsOwnPrice) {
                        Util::formatNumber(1500) +
                        " 30\ntap id=doShowProfileView\nscreen ProfileView 30\n"
                        "advance 0.5\nwait text=" +
-                       Util::formatNumber(1500) + " Zel 10\n"));
+                       Util::formatNumber(1500) + " Zel 30\n"));
 }
 
 // Another person gives him an avatar and an item while he is away: signed in, his

@@ -3,6 +3,7 @@
 // social-network log-in passes the stub's login page and signs in as its player.
 #include "account/ShopView.h"
 #include "app/KavoOnlineAppDelegate.h"
+#include "app/Resources.h"
 #include "app/UIController.h"
 #include "app/Util.h"
 #include "games/cotuong/CCBoard.h"
@@ -45,6 +46,11 @@ protected:
         ClientFixture::SetUp();
         ASSERT_TRUE(stub_.ready()) << "the stub did not start";
         storeServerList("Stub|127.0.0.1:" + std::to_string(stub_.port()));
+    }
+    void TearDown() override {
+        // A top-up channel a test picked names the purchase for the rest of the run.
+        Resources::getInstance().setCurrentPurchaseName("");
+        ClientFixture::TearDown();
     }
     std::string signIn(const std::string& user, const std::string& server = "Stub") {
         return "screen LoginView\nadvance 0.1\ntap id=btnSignIn_Clicked\ntype id=txfUsername " + user +
@@ -105,7 +111,7 @@ TEST_F(PortalStub, AStoreTopUpAndACardTopUpRaiseThePlayersMoney) {
     ASSERT_TRUE(drives("tap id=doCloseThisView\nadvance 0.5\ntap id=btnTLMN\nscreen BoardView 30\n"
                        "advance 0.5\nwait text=100 zel 30\ntap text=100 zel\nscreen TienLenView 30\nadvance 1\n"
                        "wait text=" +
-                       balance + " Zel 10\n"));
+                       balance + " Zel 30\n"));
     EXPECT_EQ(UIController::myInfo()->money(), 1070000) << "the join carries the balance";
     // No hand was played: leaving asks nothing.
     EXPECT_TRUE(drives("tap id=btnBack\nscreen BoardView 30\nadvance 0.5\ntap id=btnBack\nscreen GameView 30\n"

@@ -26,6 +26,8 @@ protected:
     }
     void TearDown() override {
         platform::PaymentQueue::defaultQueue().resetForTesting();
+        // A top-up channel the test picked names the purchase for the rest of the run.
+        Resources::getInstance().setCurrentPurchaseName("");
         ClientFixture::TearDown();
     }
 

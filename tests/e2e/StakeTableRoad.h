@@ -108,6 +108,16 @@ protected:
         return bodies;
     }
     void tap(const std::string& selector) { ASSERT_TRUE(drives("tap " + selector)); }
+    // My hand's card `index`. A hand the deal did not bring that far fails the check and gives
+    // a card of nobody's to read on: reading past the hand would end the whole process, and
+    // with it every later test of its shard, before any failure was printed.
+    static std::shared_ptr<BCCardView> myCardOf(StakeTableView* table, size_t index) {
+        const auto hand =
+            table ? StakeTableView::handOf(table->myRecord()) : std::vector<std::shared_ptr<BCCardView>>();
+        if (index < hand.size()) return hand[index];
+        ADD_FAILURE() << "my hand holds " << hand.size() << " card(s), no card " << index;
+        return BCCardView::withCardID(0, false, 0, false);
+    }
     // The cards lying on the table (the peek cover is not one).
     static size_t cardsOn(StakeTableView& table) {
         size_t cards = 0;

@@ -73,9 +73,9 @@ inline pid_t processPausingASpendOf(const std::string& log, const std::string& a
     return pausing;
 }
 
-// A folder of the test's own under /tmp, removed with the object.
+// A folder of the test's own in the temporary folder, removed with the object.
 struct TestFolder {
-    std::string path = "/tmp/stub-test-XXXXXX";
+    std::string path = (std::filesystem::temp_directory_path() / "stub-test-XXXXXX").string();
     TestFolder() { ::mkdtemp(path.data()); }
     ~TestFolder() { std::filesystem::remove_all(path); }
     TestFolder(const TestFolder&) = delete;

@@ -22,7 +22,7 @@ protected:
         advance(2);
     }
     void turnOf(int32_t who) { send(Bytes().byte(kRoom).byte(kBoard).byte(1).int32(who).byte(30).message(21)); }
-    std::shared_ptr<BCCardView> myCard(size_t index) { return StakeTableView::handOf(table()->myRecord())[index]; }
+    std::shared_ptr<BCCardView> myCard(size_t index) { return myCardOf(table().get(), index); }
 };
 
 TEST_F(XiZachRoad, TwoEmptySeatsLeaveFourCardsDealtAFifteenthApartThenThePeekButton) {

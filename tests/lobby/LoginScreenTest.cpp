@@ -313,7 +313,10 @@ TEST_F(FormsWithoutServer, RegistrationRefusesAnEmptyNameAndDifferentPasswords) 
                        text("KAVO_InputInfo") + "\ntap text=" + text("KAVO_OK") + "\n" +
                        "type id=txfUsername moi\ntype id=txfRetypePwd b\ntap id=btnRegister\n"
                        "wait text=" +
-                       text("KAVO_RetypePassInvalid") + "\ntap text=" + text("KAVO_OK") + "\n"));
+                       text("KAVO_RetypePassInvalid") + "\ntap text=" + text("KAVO_OK") + "\n" +
+                       // The form is the player's again: its spinner went with the warning.
+                       "tap id=txfRetypePwd\ntap id=btnRegister\nwait text=" + text("KAVO_RetypePassInvalid") +
+                       "\ntap text=" + text("KAVO_OK") + "\n"));
     EXPECT_NE(GlobalService::PORT(), int(firstPort_)) << "nothing connected";
     EXPECT_EQ(GlobalService::getInstance().getConnectOKListener(), nullptr);
 }

@@ -43,6 +43,39 @@ TEST(Frames, AFrameComesBackWhetherItArrivesWholeOrByteByByte) {
     }
 }
 
+// The reader drops what it took once that is 64 KB and half its buffer: a stream of that much,
+// every frame but a few split across reads, comes back frame for frame past the drop.
+TEST(Frames, FramesSplitAcrossReadsComeBackPastTheBufferDrop) {
+    TEA tea(7);
+    ByteVector stream;
+    constexpr int kFrames = 300;
+    for (int i = 0; i < kFrames; ++i) {
+        Message message(1702);
+        message.writeInt(i);
+        message.writeUTF(std::string(500 + i % 7, char('a' + i % 26)));
+        auto frame = kavo::encodeFrame(tea, message);
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+    ASSERT_GT(stream.size(), 2u * 64 * 1024);
+    FrameReader reader;
+    ByteVector body;
+    int next = 0;
+    constexpr size_t kRead = 997; // no frame's size: most frames end inside a read
+    for (size_t at = 0; at < stream.size(); at += kRead) {
+        reader.append(stream.data() + at, std::min(kRead, stream.size() - at));
+        for (auto got = reader.next(body); got == FrameReader::Result::Frame; got = reader.next(body)) {
+            auto message = kavo::decodeFrameBody(tea, body);
+            ASSERT_TRUE(message) << "frame " << next;
+            ASSERT_EQ(message->readInt(), next) << "frame " << next;
+            EXPECT_EQ(message->readUTF(), std::string(500 + next % 7, char('a' + next % 26)));
+            ++next;
+        }
+        ASSERT_TRUE(reader.error().empty()) << reader.error();
+    }
+    EXPECT_EQ(next, kFrames);
+    EXPECT_EQ(reader.buffered(), 0u);
+}
+
 TEST(Frames, ALengthAboveTheLimitBreaksTheStream) {
     FrameReader reader;
     ByteVector body;

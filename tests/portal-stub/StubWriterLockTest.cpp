@@ -82,7 +82,7 @@ protected:
         return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
-    std::string folder_ = "/tmp/stub-lock-XXXXXX";
+    std::string folder_ = (std::filesystem::temp_directory_path() / "stub-lock-XXXXXX").string();
     Page* mapped_ = nullptr;
 };
 

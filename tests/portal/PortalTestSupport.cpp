@@ -4,6 +4,7 @@
 #include "app/MailboxReadAhead.h"
 #include "app/Resources.h"
 #include "app/UIController.h"
+#include "lobby/ServerView.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,12 +18,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 namespace kavo::test {
 
 TempFolder::TempFolder() {
-    std::string pattern = "/tmp/kavo-portal-test-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "kavo-portal-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
 }
 
@@ -74,11 +76,29 @@ void resetAppState() {
     GlobalMessageHandler::getInstance().setGameMessageHandler(nullptr);
     GlobalMessageHandler::getInstance().setGlobalLogicHandler(nullptr);
     GlobalService::getInstance().setConnectOKListener(nullptr);
+    // What a session's replies told: each test starts as the first.
+    Resources::getInstance().setListMyFriends({});
+    Resources::getInstance().setListReportCategory({});
+    ServerView::resetInstance();
 }
 
 } // namespace
 
-PortalEnvironment::PortalEnvironment() {
+namespace {
+
+// The bundle and its web server live for the run: made before the first test, so that no test is
+// found leaving them behind.
+class PortalBundleFirst : public ::testing::Environment {
+public:
+    void SetUp() override { PortalBundle::path(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const kPortalBundleFirst =
+    ::testing::AddGlobalTestEnvironment(new PortalBundleFirst);
+
+} // namespace
+
+PortalEnvironment::PortalEnvironment() : previousData_(platform::chosenDataDirectory()) {
     platform::Bundle::main().setMainPath(PortalBundle::path());
     platform::setDataDirectory(data_.path());
     platform::UserDefaults::standard().reset();
@@ -107,6 +127,9 @@ PortalEnvironment::~PortalEnvironment() {
     platform::RunLoop::main().reset();
     platform::Device::resetForTesting();
     platform::UserDefaults::standard().reset();
+    platform::setDataDirectory(previousData_);
+    Resources::getInstance().setCurrentLanguage("vi");
+    Resources::getInstance().loadLanguage();
 }
 
 void PortalEnvironment::runMainThread() {

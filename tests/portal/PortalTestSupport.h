@@ -45,6 +45,7 @@ public:
     static void runMainThread();
 
 private:
+    std::string previousData_;
     TempFolder data_;
     RecordingClient client_;
 };

@@ -5,8 +5,8 @@
 #include "tests/e2e/StubRun.h"
 #include "tests/support/client/ClientTestSupport.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 
 namespace kavo::test {
@@ -28,9 +28,11 @@ class GameScripts : public ClientFixture, public ::testing::WithParamInterface<R
 
 TEST_P(GameScripts, TheScriptPlaysItsHandsAgainstTheStub) {
     const Road& road = GetParam();
-    // Read by the stub as it starts; each test is a process of its own.
-    if (road.pause) ::setenv(road.pause, road.seconds, 1);
-    StubProcess stub;
+    // Read by the stub as it starts, in its environment alone: set in this process's, it stayed
+    // for the scripts that ran after it in the same process.
+    std::map<std::string, std::string> environment;
+    if (road.pause) environment[road.pause] = road.seconds;
+    StubProcess stub({}, environment);
     ASSERT_TRUE(stub.ready()) << "the stub did not start";
     const std::string bundle = dataPath() + "/bundle";
     ASSERT_TRUE(writeStubBundle(stub, bundle));

@@ -7,6 +7,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "sdk/socialnet/SNDataDiskCache.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,7 @@ void FakeLoginPlatform::requestSystemAccountAccess(const std::string&, const std
 void SessionFixture::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "sn-session-XXXXXX").string();
     dataPath_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    previousDataPath_ = platform::chosenDataDirectory();
     platform::setDataDirectory(dataPath_);
     platform::UserDefaults::standard().reset();
     loginHost_.holdConnections();
@@ -65,9 +67,14 @@ void SessionFixture::TearDown() {
     platform::ui::Application::shared().reset();
     clock_.reset();
     platform::UserDefaults::standard().reset();
+    // Its database lies in the test's folder, which goes now.
+    SNDataDiskCache::resetSharedCacheForTesting("");
     platform::Bundle::main().setMainPath(previousBundle_);
+    platform::setDataDirectory(previousDataPath_);
     std::error_code ignored;
     if (!dataPath_.empty()) std::filesystem::remove_all(dataPath_, ignored);
+    // What the resets above announce (a session that goes) is for nobody: the next test would run it.
+    platform::RunLoop::main().reset();
 }
 
 void SessionFixture::endHeldRequests() {

@@ -81,6 +81,7 @@ private:
 
     std::unique_ptr<platform::ScopedManualClock> clock_;
     std::string dataPath_;
+    std::string previousDataPath_;
     std::string previousBundle_;
 };
 

@@ -59,6 +59,11 @@ void resetAppState() {
     UIController::setGameType(0);
     GameController::reset();
     forgetKeptSheets();
+    // What a session's replies told, and the language a test spoke: each test starts as the first.
+    Resources::getInstance().setListMyFriends({});
+    Resources::getInstance().setListReportCategory({});
+    Resources::getInstance().setCurrentLanguage("vi");
+    Resources::getInstance().loadLanguage();
 }
 
 } // namespace
@@ -77,9 +82,10 @@ void resetAppState() {
 }
 
 void TableTest::SetUp() {
-    std::string pattern = "/tmp/kavo-table-test-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "kavo-table-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) dataFolder_ = pattern;
     previousBundle_ = platform::Bundle::main().path();
+    previousDataFolder_ = platform::chosenDataDirectory();
     platform::Bundle::main().setMainPath(sourceResources());
     platform::setDataDirectory(dataFolder_);
     platform::UserDefaults::standard().reset();
@@ -132,6 +138,7 @@ void TableTest::TearDown() {
     platform::Device::resetForTesting();
     platform::UserDefaults::standard().reset();
     platform::Bundle::main().setMainPath(previousBundle_);
+    platform::setDataDirectory(previousDataFolder_);
     std::error_code ignored;
     if (!dataFolder_.empty()) std::filesystem::remove_all(dataFolder_, ignored);
 }

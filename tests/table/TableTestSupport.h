@@ -80,6 +80,7 @@ protected:
 private:
     static void launch();
     std::string dataFolder_;
+    std::string previousDataFolder_;
     std::string previousBundle_;
     std::unique_ptr<platform::ScopedManualClock> clock_;
 };

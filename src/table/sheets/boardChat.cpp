@@ -1,6 +1,7 @@
 #include "table/sheets/boardChat.h"
 
 #include "app/KavoOnlineAppDelegate.h"
+#include "app/KeptScreen.h"
 #include "app/Resources.h"
 #include "app/TopScreen.h"
 #include "app/UIController.h"
@@ -89,6 +90,9 @@ void showTopBar() {
 
 const std::shared_ptr<boardChat>& boardChat::getInstance() {
     static const std::shared_ptr<boardChat> instance = std::make_shared<boardChat>();
+    [[maybe_unused]] static const bool watched = watchKeptScreen("the board list's chat sheet", instance.get(), [] {
+        return std::to_string(instance->historyChat().size()) + " chat line(s)";
+    });
     return instance;
 }
 

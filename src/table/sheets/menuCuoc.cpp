@@ -2,6 +2,7 @@
 
 #include "account/LottoView.h"
 #include "app/KavoOnlineAppDelegate.h"
+#include "app/KeptScreen.h"
 #include "app/Text.h"
 #include "app/UIController.h"
 #include "app/Util.h"
@@ -57,6 +58,7 @@ void saveAmount(int32_t amount, Entry entry) {
 
 const std::shared_ptr<menuCuoc>& menuCuoc::getInstance() {
     static const std::shared_ptr<menuCuoc> instance = std::make_shared<menuCuoc>();
+    [[maybe_unused]] static const bool watched = watchKeptScreen("the table's stake sheet", instance.get());
     return instance;
 }
 

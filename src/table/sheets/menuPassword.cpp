@@ -1,6 +1,7 @@
 #include "table/sheets/menuPassword.h"
 
 #include "app/KavoOnlineAppDelegate.h"
+#include "app/KeptScreen.h"
 #include "app/Text.h"
 #include "app/Util.h"
 #include "platform/ui/Keyboard.h"
@@ -23,6 +24,7 @@ bool setsPassword(const GameTableView* table) {
 
 const std::shared_ptr<menuPassword>& menuPassword::getInstance() {
     static const std::shared_ptr<menuPassword> instance = std::make_shared<menuPassword>();
+    [[maybe_unused]] static const bool watched = watchKeptScreen("the table's password sheet", instance.get());
     return instance;
 }
 

@@ -1,5 +1,6 @@
 #include "table/sheets/menuSoNguoi.h"
 
+#include "app/KeptScreen.h"
 #include "app/Text.h"
 #include "table/base/ActionController.h"
 #include "table/base/GameTableView.h"
@@ -9,6 +10,7 @@ namespace kavo {
 
 const std::shared_ptr<menuSoNguoi>& menuSoNguoi::getInstance() {
     static const std::shared_ptr<menuSoNguoi> instance = std::make_shared<menuSoNguoi>();
+    [[maybe_unused]] static const bool watched = watchKeptScreen("the table's players' count sheet", instance.get());
     return instance;
 }
 

@@ -140,6 +140,29 @@ TEST(KeyedArchive, EveryAlteredByteDecodesToNothing) {
     EXPECT_FALSE(KeyedArchive::unarchive(longer).has_value());
 }
 
+// An archive altered and closed again with a checksum made for it (a later client's, a writer's
+// own fault) is read only in this layout: bytes after the last record, or a later version, are
+// refused whatever the checksum says.
+TEST(KeyedArchive, AnAlteredArchiveWithAChecksumMadeForItIsReadOnlyInItsOwnLayout) {
+    const Bytes bytes = KeyedArchive::archive({mail(1, "một", 2)});
+    const auto resealed = [](Bytes body) {
+        const uint32_t crc = crc32Checksum(body.data(), body.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            body.push_back(uint8_t(crc >> shift));
+        return body;
+    };
+    const Bytes records(bytes.begin(), bytes.end() - 4);
+    ASSERT_TRUE(KeyedArchive::unarchive(resealed(records)).has_value()) << "the same archive, sealed again";
+
+    QuietLog quiet;
+    Bytes trailing = records;
+    trailing.push_back(0);
+    EXPECT_FALSE(KeyedArchive::unarchive(resealed(trailing)).has_value()) << "a byte after the last record";
+    Bytes later = records;
+    later[4] = 2; // the layout's version, after "KVKA"
+    EXPECT_FALSE(KeyedArchive::unarchive(resealed(later)).has_value()) << "a later layout";
+}
+
 TEST(KeyedArchive, RandomBytesNeverCrash) {
     QuietLog quiet;
     uint32_t seed = 12345;

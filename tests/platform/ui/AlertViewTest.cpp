@@ -134,6 +134,16 @@ TEST_F(AlertViewTest, TwoButtonsShareARowAndMoreStackWithCancelLast) {
     EXPECT_LT(column->buttonAtIndex(1)->frame().y(), column->buttonAtIndex(2)->frame().y());
     EXPECT_LT(column->buttonAtIndex(2)->frame().y(), column->buttonAtIndex(0)->frame().y());
     EXPECT_TRUE(Screen::bounds().contains(column->frame()));
+    EXPECT_EQ(column->subviewsOfType<Button>().size(), 3u) << "each button drawn once";
+    column->dismissWithClickedButtonIndex(-1, false);
+
+    // One button stands in a column of its own, drawn once.
+    auto notice = AlertView::make("", "Xong", nullptr, "OK", {});
+    notice->show();
+    const auto drawn = notice->subviewsOfType<Button>();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0], notice->buttonAtIndex(0));
+    notice->dismissWithClickedButtonIndex(-1, false);
 }
 
 // Whatever its buttons, an alert draws one bold, the one Return presses: its first other

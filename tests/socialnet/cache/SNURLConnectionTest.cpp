@@ -44,6 +44,7 @@ protected:
     }
     void TearDown() override {
         SNDataDiskCache::sharedCache().waitUntilIdle();
+        SNDataDiskCache::resetSharedCacheForTesting(""); // its database lies in the test's folder
         SNSettings::setLoggingBehavior(std::nullopt);
         platform::setLogSink({});
         platform::RunLoop::main().reset();

@@ -56,7 +56,7 @@ std::string sourceResources() {
 }
 
 std::string makeTempFolder(const char* prefix) {
-    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
@@ -174,7 +174,11 @@ public:
         platform::setDataDirectory(data_);
         platform::UserDefaults::standard().reset();
         platform::Bundle::main().setMainPath(ClientWorld::get().bundlePath());
-        Resources::getInstance();
+        // As each test leaves them (ClientFixture::TearDown), so that the first test finds
+        // them as every later one does.
+        Resources::getInstance().setCurrentLanguage("vi");
+        Resources::getInstance().loadLanguage();
+        platform::UserDefaults::standard().reset();
     }
     void TearDown() override {
         std::error_code ignored;
@@ -199,6 +203,7 @@ void ClientFixture::SetUp() {
     platform::RunLoop::main().reset();
     resetViews();
 
+    formerDataPath_ = platform::chosenDataDirectory();
     dataPath_ = makeTempFolder("kavo-client-data");
     platform::setDataDirectory(dataPath_);
     platform::UserDefaults::standard().reset();
@@ -217,12 +222,7 @@ void ClientFixture::SetUp() {
     world.http().reset(); // no answers or requests left by an earlier test
     GlobalService::setIP("127.0.0.1");
     GlobalService::setPORT(world.portal().port());
-    ServerView::resetInstance();
-    // The shop is kept for the process and asks for its channels once: each test a new one.
-    ShopView::getInstance()->resetForTesting();
-    // So is the mailbox, its layout made for the kind of device of the test that first showed it.
-    MessageView::getInstance()->resetForTesting();
-    forgetKeptSheets();
+    forgetSharedScreens();
     UIController::setMyInfo(nullptr);
     UIController::signOutListMessage();
     MailStore::shared().reset(); // no save timing carried over from another test
@@ -245,7 +245,7 @@ void ClientFixture::TearDown() {
     ClientWorld::get().resetPortalHandlers();
     GlobalService::getInstance().setConnectOKListener(nullptr);
     KavoOnlineAppDelegate::getInstance().reset();
-    ServerView::resetInstance();
+    forgetSharedScreens();
     resetViews();
     platform::RunLoop::main().reset();
     UIController::signOutListMessage();
@@ -253,7 +253,25 @@ void ClientFixture::TearDown() {
     platform::UserDefaults::standard().reset();
     std::error_code ignored;
     if (!dataPath_.empty()) fs::remove_all(dataPath_, ignored);
+    platform::setDataDirectory(formerDataPath_);
+    // What the session's replies told, and the language the test spoke: the next test starts as
+    // the first did.
+    Resources::getInstance().setListMyFriends({});
+    Resources::getInstance().setListReportCategory({});
+    Resources::getInstance().setCurrentLanguage("vi");
+    Resources::getInstance().loadLanguage();
+    // Last: what the resets above post (a hop of a dropped read) must not run in the next test.
+    platform::RunLoop::main().reset();
     clock_.reset();
+}
+
+void ClientFixture::forgetSharedScreens() {
+    ServerView::resetInstance();
+    // The shop is kept for the process and asks for its channels once: each test a new one.
+    ShopView::getInstance()->resetForTesting();
+    // So is the mailbox, its layout made for the kind of device of the test that first showed it.
+    MessageView::getInstance()->resetForTesting();
+    forgetKeptSheets();
 }
 
 void ClientFixture::launch() {

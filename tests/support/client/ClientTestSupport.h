@@ -119,7 +119,12 @@ protected:
     std::vector<int16_t> commands() const;
 
 private:
+    // The server list's sheet and the screens and sheets the client keeps for its run, as every
+    // test finds them: none made, none laid out.
+    static void forgetSharedScreens();
+
     std::unique_ptr<platform::ScopedManualClock> clock_;
+    std::string formerDataPath_;
     std::string dataPath_;
     std::ostringstream log_;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The process-wide states that a part of the program keeps for the whole run and that a test
+// may change: a single instance's fields, a cache, a setting. Each says here, where it is made,
+// how it is told: a text that differs whenever the state does. The test programs take every
+// text before a test and again after it, and fail the test that left a difference, so that a
+// test leaving shared state behind fails itself rather than whichever later test reads it. A
+// state registered where its instance is made is registered in every program that makes it, and
+// compared from the first test that begins after it was made.
+class WatchedStates {
+public:
+    using Describe = std::function<std::string()>;
+
+    // Registers a state under `name` (a short phrase a failure names). True, so that a static
+    // can hold the call. `describe` is called on the main thread as a test starts and ends; it
+    // takes the locks its state needs and never makes what it describes.
+    static bool watch(std::string name, Describe describe);
+
+    struct Text {
+        std::string name;
+        std::string text;
+    };
+    // Every registered state's text now, in the order they were registered.
+    static std::vector<Text> look();
+};
+
+} // namespace platform
