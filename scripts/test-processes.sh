@@ -7,14 +7,19 @@
 # tests ran than were listed (a name the filter did not find); a failed process's whole output is
 # kept in the build folder as "$run_name-SEED-<program>.<index>.log", and what failed is written
 # to "$logs/<program>.<index>.failed" with the command that runs that process again ($again_env,
-# the variables the run set, leads it). Thirty minutes at most: a shard of the roads takes about
-# four on 8 cores, and several times that on two loaded ones.
+# the variables the run set, leads it; it works from any folder). Thirty minutes at most: a shard
+# of the roads takes about four on 8 cores, and several times that on two loaded ones. With
+# $gated set (scripts/slow), each process and the processes it starts share a wait gate of their
+# own (KAVO_WAIT_GATE, a file beside its log): no other process's wait opens it; but a process
+# whose index begins with "ungated" (scripts/server-tests.sh's gate_left_out) has none.
 #
-# Expects exported: seed, logs, build, run_name, again_env, KAVO_SOURCE_DIR.
+# Expects exported: seed, logs, build, run_name, again_env, gated, KAVO_SOURCE_DIR.
 run_process() {
-    local program=$1 index=$2 total=$3 file=$4 name log filter="" what again ran expected
+    local program=$1 index=$2 total=$3 file=$4 name log filter="" what again ran expected folder gate=()
     name=$(basename "$program")
     log="$logs/$name.$index"
+    folder=$(cd "$(dirname "$program")" && pwd)
+    if [ -n "${gated:-}" ] && [[ $index != ungated* ]]; then gate=(env KAVO_WAIT_GATE="$log.gate"); fi
     expected=$(tr ':' '\n' < "$file" | wc -l)
     if [ "$index" = whole ]; then
         what="$name whole ($expected tests)"
@@ -23,12 +28,13 @@ run_process() {
         what="$name shard $index of $total ($expected tests)"
     fi
     local status=0 begun=$SECONDS
-    (cd "$(dirname "$program")" && timeout 1800 "./$name" ${filter:+"$filter"} --gtest_shuffle \
+    (cd "$folder" && timeout 1800 "${gate[@]}" "./$name" ${filter:+"$filter"} --gtest_shuffle \
         --gtest_random_seed="$seed") > "$log" 2>&1 || status=$?
     echo "$((SECONDS - begun)) s $what" > "$log.time"
     ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$log" | tail -n 1)
     [ "$status" -eq 0 ] && [ "${ran:-0}" -eq "$expected" ] && return 0
-    again="(cd $(dirname "$program") && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy KAVO_SOURCE_DIR=$KAVO_SOURCE_DIR"
+    again="(cd $(printf %q "$folder") && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy KAVO_SOURCE_DIR=$KAVO_SOURCE_DIR"
+    if [ -n "${gated:-}" ] && [[ $index != ungated* ]]; then again+=' KAVO_WAIT_GATE=$(mktemp -d)/gate'; fi
     again+="${again_env:+ $again_env} ./$name${filter:+ '$filter'} --gtest_shuffle --gtest_random_seed=$seed)"
     cp "$log" "$build/$run_name-$seed-$name.$index.log"
     {
@@ -41,7 +47,7 @@ run_process() {
             grep -E '^\[  FAILED  \].*\(|ERROR: AddressSanitizer|runtime error' "$log" || true
         } | cut -c1-300 | head -n 40
         grep -q -E 'Failure$' "$log" || tail -n 15 "$log"
-        echo "   its whole output: $build/$run_name-$seed-$name.$index.log"
+        echo "   its whole output: $(cd "$build" && pwd)/$run_name-$seed-$name.$index.log"
         echo "   again: $again"
     } > "$log.failed"
     cat "$log.failed"

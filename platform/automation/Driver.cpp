@@ -4,6 +4,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WaitGate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
@@ -225,6 +226,8 @@ ui::View* Driver::locate(const Selector& selector, Outcome& outcome) {
 }
 
 Driver::Outcome Driver::waitFor(const Selector& selector, double timeout, bool present) {
+    // A wait for a state: the servers of a held-back test send meanwhile (WaitGate.h).
+    const WaitGate::Opened gate;
     auto start = SteadyClock::now();
     for (;;) {
         ViewQuery::layoutWindows();
@@ -241,6 +244,8 @@ Driver::Outcome Driver::waitFor(const Selector& selector, double timeout, bool p
 }
 
 Driver::Outcome Driver::waitForScreen(const std::string& className, double timeout) {
+    // A wait for a state: the servers of a held-back test send meanwhile (WaitGate.h).
+    const WaitGate::Opened gate;
     auto start = SteadyClock::now();
     for (;;) {
         if (ViewQuery::topScreenClass() == className) {
@@ -365,13 +370,16 @@ Driver::Outcome Driver::drag(const Selector& selector, std::optional<ui::Point> 
 
 Driver::Outcome Driver::waitForInputs(double count, double timeout) {
     if (!inputCount_) return fail("inputs needs a window that counts its inputs");
-    auto start = SteadyClock::now();
-    while (double(inputCount_()) < count) {
-        if (applicationEnded()) return fail("the application ended");
-        if (secondsSince(start) >= timeout)
-            return fail("the window took " + std::to_string(inputCount_()) + " inputs, not " + formatSeconds(count) +
-                        ", in " + formatSeconds(timeout) + " s");
-        pollTurn(kPollStep);
+    {
+        const WaitGate::Opened gate; // a wait for a state, as `wait`'s
+        auto start = SteadyClock::now();
+        while (double(inputCount_()) < count) {
+            if (applicationEnded()) return fail("the application ended");
+            if (secondsSince(start) >= timeout)
+                return fail("the window took " + std::to_string(inputCount_()) + " inputs, not " +
+                            formatSeconds(count) + ", in " + formatSeconds(timeout) + " s");
+            pollTurn(kPollStep);
+        }
     }
     // What the last input started (a sheet sliding away, a screen pushed) runs on before
     // the next control is looked for.

@@ -8,6 +8,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MainThreadCheck.h"
+#include "platform/runtime/WaitGate.h"
 #include "platform/runtime/WatchedStates.h"
 
 namespace platform {
@@ -222,6 +223,8 @@ void RunLoop::advance(double seconds) {
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeout) {
     using namespace std::chrono;
+    // A wait for a state: the servers a test talks to send while it runs (KAVO_WAIT_GATE).
+    const WaitGate::Opened gate;
     auto deadline = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(timeout));
     while (!done()) {
         auto left = duration<double>(deadline - steady_clock::now()).count();

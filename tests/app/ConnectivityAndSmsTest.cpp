@@ -9,18 +9,30 @@
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/client/OpenDialog.h"
 
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace kavo {
 namespace {
 
 using platform::SmsResult;
 
+// The probe asked on a thread of its own and waited for: it waits for the server's answer, which
+// a held-back server sends only while the test waits for a state.
+bool probed(const std::string& url) {
+    auto probe = std::async(std::launch::async, [url] { return Util::connectedToInternetAt(url); });
+    EXPECT_TRUE(test::lookUntil([&] { return probe.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
+        << "the probe of " << url << " did not end";
+    return probe.get();
+}
+
 TEST(Connectivity, TheServerListAddressAnsweringMeansTheNetworkIsThere) {
     test::AppEnvironment env;
     test::TestHttpServer web;
     web.serveText("/servers.txt", "Kavo Local|127.0.0.1:12346");
-    EXPECT_TRUE(Util::connectedToInternetAt(web.url("/servers.txt")));
+    EXPECT_TRUE(probed(web.url("/servers.txt")));
     platform::RunLoop::main().runPending();
     EXPECT_EQ(UIController::currentDialog(), nullptr) << "nothing is told";
     EXPECT_TRUE(web.waitForRequests(1, test::kStateWait));
@@ -37,7 +49,7 @@ TEST(Connectivity, AnAddressThatFailsTellsThePlayerInANoticeOfItsOwn) {
     test::TestHttpServer web;
     web.answerStatus(500);
     for (const std::string& url : {address, web.url("/servers.txt"), std::string()}) {
-        EXPECT_FALSE(Util::connectedToInternetAt(url)) << url;
+        EXPECT_FALSE(probed(url)) << url;
         EXPECT_EQ(UIController::currentDialog(), nullptr) << "the notice opens on the main thread, later";
         platform::RunLoop::main().runPending();
         auto dialog = UIController::currentDialog();

@@ -45,6 +45,16 @@ TEST_F(CaoRuaStub, TheScriptPlaysAHandAtTheSixPlaceTableAndItsPlayersGetReadyAga
     EXPECT_FALSE(table->peek().isPeeking()) << "the peek ended with the stub's echo";
     EXPECT_EQ(table->btnStart()->titleForState(platform::ui::ControlState::Normal), text("KAVO_start"))
         << "continue brought the owner's start back";
+    // The balance comes after the result the script's last line waits for: it is waited for
+    // too, the table's clock moving meanwhile as a real table's does.
+    EXPECT_TRUE(platform::RunLoop::main().runUntil(
+        [&] {
+            if (UIController::myInfo()->money() != before) return true;
+            advance(0.1);
+            return UIController::myInfo()->money() != before;
+        },
+        kStateWait))
+        << "the hand's balance came";
     const int64_t change = UIController::myInfo()->money() - before;
     EXPECT_TRUE(change == 300 || change == -100) << "the hand settled at board 1's stake of 100: " << change;
     // The stub players get ready again for the second hand of the script (played over the

@@ -2,6 +2,7 @@
 // answers to a join, a ready, a stake, a kick and a chat line.
 #include "net/IMessageListener.h"
 #include "net/MobileClient.h"
+#include "platform/runtime/WaitGate.h"
 #include "tests/e2e/StubProcess.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/RecordedMessage.h"
@@ -30,11 +31,13 @@ public:
         changed_.notify_all();
     }
     [[nodiscard]] bool waitConnected() {
+        const platform::WaitGate::Opened gate; // a wait for a state
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return connected_; });
     }
     // The next message of that command not taken yet, waiting up to `seconds`.
     std::optional<RecordedMessage> take(int16_t commandId, double seconds = 30) {
+        const platform::WaitGate::Opened gate; // a wait for a state
         std::unique_lock lock(mutex_);
         std::optional<RecordedMessage> found;
         changed_.wait_for(lock, std::chrono::milliseconds(int(seconds * 1000)), [&] {

@@ -11,6 +11,7 @@
 #include "lobby/GameView.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WaitGate.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "table/registry/GameController.h"
@@ -97,6 +98,8 @@ TEST_F(GiftStubRoad, ARefusedGiftCostsNothingAndTheNextGiftCostsItsOwnPrice) {
     std::vector<std::string> shown{grid->lblPlayerMoney()->text()};
     answerGive();
     const auto answered = [] { return dialogText() == text("KAVO_PresentCompleted"); };
+    // A wait for the answer, one of its steps at a time: the stub sends meanwhile.
+    const platform::WaitGate::Opened waiting;
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(int(kStateWait));
     while (!(answered() && money() == 1500) && std::chrono::steady_clock::now() < bound) {
         platform::RunLoop::main().runNext(0.05);

@@ -5,6 +5,7 @@
 // reply before it.
 #include "net/Message.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WaitGate.h"
 #include "tests/support/MarkerCommand.h"
 
 #include <chrono>
@@ -38,6 +39,7 @@ template <class Portal> [[nodiscard]] bool readerHasRead(Portal& portal, double 
     });
     bool read = portal.sendToClient(Message(kMarkerCommand));
     if (read) {
+        const platform::WaitGate::Opened gate; // a wait for a state
         std::unique_lock lock(seen->mutex);
         read = seen->changed.wait_for(lock, std::chrono::duration<double>(timeout), [&] { return seen->marker; });
     }

@@ -93,16 +93,16 @@ constexpr Table kTables[] = {
      {"btnBaiTy is covered by"},
      "wait text=999.900 Zel 30\nadvance 1.2",
      "wait-not id=viewNanBai"},
-    // The deal, the arrangement and the result come through the table's queue, which runs
-    // on the clock. The rising texts stand at fixed points by each seat, and the other
-    // players' cards, grown at the result, where the layout of their rows puts them. The
-    // result is one message.
+    // The ready marks, the deal, the arrangement and the result come through the table's
+    // queue, which runs on the clock. The rising texts stand at fixed points by each seat, and
+    // the other players' cards, grown at the result, where the layout of their rows puts them.
+    // The result is one message.
     {"maubinh",
      "wait id=lblFlyText 30",
      {},
      {"is covered by lblFlyText", "is covered by the picture a ImageView"},
      "advance 1.2",
-     "wait id=btnAutoSelected"},
+     "wait image=icon_ok.png#2"},
     // The side seats' card slots reach over the edge of the seat's money. The scores come
     // first, then the cards, then the money of me, lan, minh and hoa. An amount lands on the
     // board, where the score bubble of the seat whose bubble stands in the middle is up. My

@@ -1,6 +1,8 @@
 // The test servers that later tests lean on: they must answer as configured.
 
 #include "net/FrameReader.h"
+#include "tests/platform/foundation/TempDir.h"
+#include "tests/support/EnvironmentSetting.h"
 #include "tests/support/Sockets.h"
 #include "tests/support/StateWaits.h"
 #include "tests/support/TestHttpServer.h"
@@ -8,15 +10,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <future>
 #include <gtest/gtest.h>
-#include <optional>
+#include <initializer_list>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
 
 using kavo::Message;
+using kavo::test::EnvironmentSetting;
 using kavo::test::TestHttpServer;
 using kavo::test::TestPortal;
 
@@ -67,30 +69,54 @@ TEST(TestHttpServer, AnswersEmptyWithAnErrorOrNotAtAll) {
     EXPECT_EQ(http.requests().size(), 3u);
 }
 
-// KAVO_PORTAL_HOLD_BACK as a test sets it, and as it was after.
-class HoldBackSetting {
-public:
-    explicit HoldBackSetting(const char* seconds) {
-        if (const char* before = std::getenv(kName)) before_ = before;
-        ::setenv(kName, seconds, 1);
-    }
-    ~HoldBackSetting() {
-        if (before_)
-            ::setenv(kName, before_->c_str(), 1);
-        else
-            ::unsetenv(kName);
-    }
+namespace {
 
-private:
-    static constexpr const char* kName = "KAVO_PORTAL_HOLD_BACK";
-    std::optional<std::string> before_;
+// The hold-back of scripts/slow: every message half a second late, and, with the gate named
+// in a folder of the test's own, only while a test waits for a state.
+struct HeldBackUntilAWait {
+    EnvironmentSetting halfASecond{"KAVO_PORTAL_HOLD_BACK", "0.5"};
+    platform::test::TempDir folder;
+    EnvironmentSetting gate{"KAVO_WAIT_GATE", folder.file("gate")};
 };
+
+bool readable(int fd) {
+    const kavo::test::StopSignal never;
+    return kavo::test::waitReadable(fd, never, 0) == kavo::test::WaitResult::Ready;
+}
+
+// A raw client's hello with `key`, then a frame of each command enciphered with it.
+bool greetAndSend(int fd, int64_t key, std::initializer_list<int16_t> commands) {
+    uint8_t hello[9] = {10};
+    for (int i = 0; i < 8; ++i)
+        hello[1 + i] = uint8_t(uint64_t(key) >> (8 * (7 - i)));
+    if (!kavo::test::sendAll(fd, hello, sizeof hello)) return false;
+    const kavo::TEA tea(key);
+    for (const int16_t command : commands) {
+        const auto frame = kavo::encodeFrame(tea, Message(command));
+        if (!kavo::test::sendAll(fd, frame.data(), frame.size())) return false;
+    }
+    return true;
+}
+
+// What a test that waits a fixed time instead of for the state does: three times the
+// hold-back, then a look.
+void waitAFixedTime() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
+
+// Whether a promise was kept, looked at without waiting: the wait is lookUntil's, during which
+// a held-back server reads and sends.
+template <typename T> bool isReady(const std::future<T>& future) {
+    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+} // namespace
 
 // Held back as the tests' portal is (scripts/slow): a request is recorded and answered half a
 // second after it came, and the answer goes half a second later again, so that a test that
 // looks a fixed time for either misses it.
 TEST(TestHttpServer, HeldBackARequestIsRecordedLateAndItsAnswerSentLaterStill) {
-    const HoldBackSetting halfASecond("0.5");
+    const EnvironmentSetting halfASecond("KAVO_PORTAL_HOLD_BACK", "0.5");
     TestHttpServer http;
     http.serveText("/late", "muon");
     const auto fd = request(http.port(), "/late");
@@ -104,24 +130,33 @@ TEST(TestHttpServer, HeldBackARequestIsRecordedLateAndItsAnswerSentLaterStill) {
     EXPECT_EQ(http.requests().size(), 1u);
 }
 
+// Held back until a wait (scripts/slow): a test that waits a fixed time, however long, finds
+// neither the request recorded nor its answer sent; a wait for each state gets it.
+TEST(TestHttpServer, HeldBackUntilAWaitNothingMovesWhileATestWaitsAFixedTime) {
+    const HeldBackUntilAWait heldBack;
+    TestHttpServer http;
+    http.serveText("/late", "muon");
+    const auto fd = request(http.port(), "/late");
+    waitAFixedTime();
+    EXPECT_TRUE(http.requests().empty()) << "recorded while no test waited";
+    ASSERT_TRUE(http.waitForRequests(1, kavo::test::kStateWait));
+    waitAFixedTime();
+    EXPECT_FALSE(readable(fd.get())) << "answered while no test waited";
+    EXPECT_NE(kavo::test::readUntilClosed(fd.get()).find("\r\n\r\nmuon"), std::string::npos);
+}
+
 // Held back, a client that sends and leaves is gone for the portal only once what it sent is
 // recorded and handled: a test that waits for the end (the client fixture's tear-down) and
 // then clears the record must not find the last messages of its client in the next test's.
 TEST(TestPortal, HeldBackAClientIsGoneOnlyOnceWhatItSentBeforeItsEndIsRecordedAndHandled) {
-    const HoldBackSetting halfASecond("0.5");
+    const EnvironmentSetting halfASecond("KAVO_PORTAL_HOLD_BACK", "0.5");
     std::atomic<int> handled{0};
     TestPortal portal;
     portal.onCommand(2800, [&](Message&, TestPortal::Reply&) { ++handled; });
     {
         auto fd = kavo::test::connectToLoopback(portal.port());
         ASSERT_TRUE(fd.valid());
-        const uint8_t hello[9] = {10, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
-        ASSERT_TRUE(kavo::test::sendAll(fd.get(), hello, sizeof hello));
-        const kavo::TEA tea(0x0102030405060708);
-        for (const int16_t command : {int16_t(1), int16_t(2800)}) {
-            const auto frame = kavo::encodeFrame(tea, Message(command));
-            ASSERT_TRUE(kavo::test::sendAll(fd.get(), frame.data(), frame.size()));
-        }
+        ASSERT_TRUE(greetAndSend(fd.get(), 0x0102030405060708, {1, 2800}));
         ASSERT_TRUE(portal.waitForConnections(1, kavo::test::kStateWait));
     } // the client ends its connection right after its last message
     ASSERT_TRUE(portal.waitForClientGone(kavo::test::kStateWait));
@@ -136,15 +171,29 @@ TEST(TestPortal, HeldBackAClientIsGoneOnlyOnceWhatItSentBeforeItsEndIsRecordedAn
     // A second client is served as the first was, and its end waits for its own messages.
     auto again = kavo::test::connectToLoopback(portal.port());
     ASSERT_TRUE(again.valid());
-    const uint8_t hello[9] = {10, 0, 0, 0, 0, 0, 0, 0, 9};
-    ASSERT_TRUE(kavo::test::sendAll(again.get(), hello, sizeof hello));
-    const auto frame = kavo::encodeFrame(kavo::TEA(9), Message(2800));
-    ASSERT_TRUE(kavo::test::sendAll(again.get(), frame.data(), frame.size()));
+    ASSERT_TRUE(greetAndSend(again.get(), 9, {2800}));
     ASSERT_TRUE(portal.waitForConnections(2, kavo::test::kStateWait));
     again = {};
     ASSERT_TRUE(portal.waitForClientGone(kavo::test::kStateWait));
     EXPECT_EQ(portal.messages(2800).size(), 1u);
     EXPECT_EQ(handled.load(), 2);
+}
+
+// The same for the tests' portal: a request is read, and its answer sent, only while a test
+// waits for a state.
+TEST(TestPortal, HeldBackUntilAWaitNothingMovesWhileATestWaitsAFixedTime) {
+    const HeldBackUntilAWait heldBack;
+    TestPortal portal;
+    portal.onCommand(2800, [](Message&, TestPortal::Reply& reply) { reply.send(Message(2801)); });
+    auto fd = kavo::test::connectToLoopback(portal.port());
+    ASSERT_TRUE(fd.valid());
+    ASSERT_TRUE(greetAndSend(fd.get(), 0x0102030405060708, {2800}));
+    waitAFixedTime();
+    EXPECT_TRUE(portal.messages().empty()) << "read while no test waited";
+    ASSERT_TRUE(portal.waitFor(2800, kavo::test::kStateWait));
+    waitAFixedTime();
+    EXPECT_FALSE(readable(fd.get())) << "answered while no test waited";
+    EXPECT_TRUE(kavo::test::lookUntil([&] { return readable(fd.get()); })) << "no answer while the test waited";
 }
 
 // A fixture's handlers hold the fixture: the portal, which outlives it, must not run one
@@ -175,7 +224,7 @@ TEST(TestPortal, DroppingHandlersWaitsForTheRunningCallAndLaterRequestsFindNone)
     };
     ASSERT_TRUE(send(7));
     auto inHandler = entered.get_future();
-    ASSERT_EQ(inHandler.wait_for(std::chrono::duration<double>(kavo::test::kStateWait)), std::future_status::ready);
+    ASSERT_TRUE(kavo::test::lookUntil([&] { return isReady(inHandler); }));
 
     std::atomic<bool> finishedWhenDropReturned{false};
     auto drop = std::async(std::launch::async, [&] {
@@ -193,8 +242,8 @@ TEST(TestPortal, DroppingHandlersWaitsForTheRunningCallAndLaterRequestsFindNone)
     portal.onCommand(8, [&](Message&, TestPortal::Reply&) { eightAnswered.set_value(); });
     ASSERT_TRUE(send(7));
     ASSERT_TRUE(send(8));
-    ASSERT_EQ(eightAnswered.get_future().wait_for(std::chrono::duration<double>(kavo::test::kStateWait)),
-              std::future_status::ready);
+    const auto answered = eightAnswered.get_future();
+    ASSERT_TRUE(kavo::test::lookUntil([&] { return isReady(answered); }));
     EXPECT_EQ(calls.load(), 1);
     EXPECT_EQ(portal.messages(7).size(), 2u);
 }

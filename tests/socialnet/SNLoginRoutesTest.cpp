@@ -6,6 +6,8 @@
 #include "tests/support/StateWaits.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -16,6 +18,17 @@ namespace {
 
 using S = SNSessionState;
 using B = SNSessionLoginBehavior;
+
+// A request the HTTP client performs on a thread of its own, waited for: it waits for the
+// server's answer, which a held-back server sends only while the test waits for a state.
+platform::HttpResponse performed(const platform::HttpRequest& request) {
+    auto answer = std::async(std::launch::async, [request] { return platform::HttpClient::perform(request); });
+    EXPECT_TRUE(kavo::test::lookUntil([&] {
+        return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    })) << "no answer from "
+        << request.url;
+    return answer.get();
+}
 
 constexpr const char* kDialogQuery =
     "client_id=123&type=user_agent&redirect_uri=snconnect%3A%2F%2Fsuccess&display=touch&sdk=ios&scope=";
@@ -241,9 +254,9 @@ TEST_F(SNLoginRoutesTest, AReauthorizationCallbackWithoutATokenIsACancel) {
 TEST_F(SNLoginRoutesTest, EachLoginStartsWithoutTheLoginHostsCookies) {
     kavo::test::TestHttpServer host;
     host.serveAnswer("/login", {200, {"Set-Cookie: sid=abc; Path=/; HttpOnly"}, "page"});
-    EXPECT_EQ(platform::HttpClient::perform(platform::HttpRequest::get(host.url("/login"))).status, 200);
+    EXPECT_EQ(performed(platform::HttpRequest::get(host.url("/login"))).status, 200);
     EXPECT_EQ(platform::HttpClient::cookies("127.0.0.1"), std::vector<std::string>{"sid=abc"});
-    platform::HttpClient::perform(platform::HttpRequest::get(host.url("/login")));
+    performed(platform::HttpRequest::get(host.url("/login")));
     ASSERT_EQ(host.requests().size(), 2u);
     EXPECT_NE(host.requests()[1].headers.find("Cookie: sid=abc"), std::string::npos);
     // The system's own services delete them when a login walk starts.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WaitGate.h"
 
 #include <chrono>
 #include <functional>
@@ -13,6 +14,10 @@
 // and it is spelled nothingComesWithin. The tree test FixedWaits finds any other fixed time
 // in tests/ and the drive scripts, whatever its spelling, unless its list of allowed places
 // names it (tests/tree/fixed-waits-allowed.txt).
+//
+// Each of these waits, runUntil and every fixture's wait opens the wait gate while it runs
+// (platform/runtime/WaitGate.h): in the held-back run (scripts/slow) the servers send and
+// read only then, so that a fixed time waited in any other way, however long, sees nothing.
 namespace kavo::test {
 
 // The bound of a wait for a state, in real seconds.
@@ -23,6 +28,7 @@ inline constexpr double kStateWait = 30;
 // line in a file another process writes). True when it holds. For what the main loop brings
 // about, runUntil.
 [[nodiscard]] inline bool lookUntil(const std::function<bool()>& state, double bound = kStateWait, double pace = 0.01) {
+    const platform::WaitGate::Opened gate;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
     while (!state()) {
         if (std::chrono::steady_clock::now() >= deadline) return state();

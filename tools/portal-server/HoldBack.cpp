@@ -13,7 +13,7 @@ double HoldBack::delayFromEnvironment() {
 
 HoldBack::HoldBack(double seconds)
     : delay_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))),
-      thread_([this] { run(); }) {}
+      gate_(platform::WaitGate::fromEnvironment()), thread_([this] { run(); }) {}
 
 HoldBack::~HoldBack() {
     stop();
@@ -35,7 +35,9 @@ void HoldBack::stop() {
         stopped_ = true;
         queue_.clear();
     }
+    stopping_.store(true, std::memory_order_release);
     changed_.notify_all();
+    if (gate_) gate_->wakeAll();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
@@ -46,6 +48,13 @@ void HoldBack::run() {
         if (stopped_) return;
         const Clock::time_point due = queue_.front().due;
         if (changed_.wait_until(lock, due, [this] { return stopped_; })) return;
+        if (gate_) {
+            // Its time came; it goes once a test waits for a state (at once while one does).
+            lock.unlock();
+            gate_->waitOpen(stopping_);
+            lock.lock();
+            if (stopped_) return;
+        }
         Step step = std::move(queue_.front().step);
         queue_.pop_front();
         // A step takes the server's own locks: none of it runs under this one.

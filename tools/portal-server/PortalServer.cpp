@@ -1,6 +1,7 @@
 #include "tools/portal-server/PortalServer.h"
 
 #include "net/FrameReader.h"
+#include "platform/runtime/WaitGate.h"
 
 #include <cstdio>
 #include <set>
@@ -372,6 +373,7 @@ int PortalServer::connectionCount() const {
 }
 
 bool PortalServer::waitForConnections(int count, double timeout) {
+    const platform::WaitGate::Opened gate; // a test's wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, seconds(timeout), [&] { return connections_ >= count; });
 }
@@ -382,6 +384,7 @@ bool PortalServer::isClientConnected() const {
 }
 
 bool PortalServer::waitForClientGone(double timeout) {
+    const platform::WaitGate::Opened gate; // a test's wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, seconds(timeout), [&] { return clientFd_ < 0 && endsHeld_ == 0; });
 }
@@ -418,11 +421,13 @@ std::vector<RecordedMessage> PortalServer::messages(int16_t commandId) const {
 }
 
 bool PortalServer::waitForMessages(size_t count, double timeout) {
+    const platform::WaitGate::Opened gate; // a test's wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, seconds(timeout), [&] { return messages_.size() >= count; });
 }
 
 std::optional<RecordedMessage> PortalServer::waitFor(int16_t commandId, double timeout) {
+    const platform::WaitGate::Opened gate; // a test's wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     std::optional<RecordedMessage> found;
     changed_.wait_for(lock, seconds(timeout), [&] {

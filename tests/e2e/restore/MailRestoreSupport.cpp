@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WaitGate.h"
 #include "portal/GlobalService.h"
 #include "tests/support/Bytes.h"
 
@@ -93,6 +94,7 @@ LogWatch::~LogWatch() {
 }
 
 bool LogWatch::waitFor(const std::function<bool(const std::string&)>& wanted, double timeout) {
+    const platform::WaitGate::Opened gate; // a wait for a state
     std::unique_lock lock(mutex_);
     return written_.wait_for(lock, std::chrono::duration<double>(timeout), [&] {
         return std::any_of(lines_.begin(), lines_.end(), [&](const Line& line) { return wanted(line.text); });
@@ -169,6 +171,7 @@ WaitingHops::WaitingHops() {
 }
 
 bool WaitingHops::reached(int count) {
+    const platform::WaitGate::Opened gate; // a wait for a state
     std::unique_lock lock(count_->mutex);
     return count_->changed.wait_for(lock, std::chrono::duration<double>(kStateWait),
                                     [&] { return count_->hops >= count; });
@@ -213,6 +216,7 @@ ReadWatch::~ReadWatch() {
 }
 
 bool ReadWatch::waitForLook() {
+    const platform::WaitGate::Opened gate; // a wait for a state
     std::unique_lock lock(state_->mutex);
     return state_->changed.wait_for(lock, kReadWait, [&] { return !state_->looks.empty(); });
 }
@@ -231,6 +235,7 @@ std::vector<size_t> ReadWatch::looks() const {
 }
 
 bool ReadWatch::waitForGivenBack() {
+    const platform::WaitGate::Opened gate; // a wait for a state
     std::unique_lock lock(state_->mutex);
     return state_->changed.wait_for(lock, kReadWait, [&] { return !state_->givenBack.empty(); });
 }
