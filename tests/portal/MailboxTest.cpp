@@ -494,7 +494,7 @@ double threadCpuSeconds() {
 // cold first run out.
 double leastCpuSeconds(const std::function<void()>& setUp, const std::function<void()>& work) {
     double least = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         setUp();
         const double before = threadCpuSeconds();
         work();
@@ -540,6 +540,10 @@ TEST_F(Mailbox, AMailSentAgainCostsWhatItRepeatsNotTheMailboxsLength) {
         UIController::setMyInfo(me);
     };
     const auto restore = [&] { ASSERT_TRUE(UIController::restoreListMessage(stored)); };
+    // Leaving the repeated stored copies out moves the list's tail, so the restore of repeats
+    // costs some ten times the new mails' (10.07 times, beside 32 test processes, once); a walk
+    // per repeat costs hundreds of times as much.
+    constexpr double kWalk = 30;
     const double restoreRepeats = leastCpuSeconds([&] { readWith(newest); }, restore);
     EXPECT_EQ(UIController::listMessageCount(), size_t(kStored));
     const double restoreNew = leastCpuSeconds([&] { readWith(fresh); }, restore);
@@ -557,9 +561,9 @@ TEST_F(Mailbox, AMailSentAgainCostsWhatItRepeatsNotTheMailboxsLength) {
     const double addNew = leastCpuSeconds([&] { signedIn(fresh); }, PortalEnvironment::runMainThread);
     EXPECT_EQ(UIController::listMessageCount(), size_t(kStored + 1 + kSent));
 
-    EXPECT_LT(restoreRepeats, 10 * restoreNew) << "the sign-in's restore of " << kSent << " mails sent again took "
+    EXPECT_LT(restoreRepeats, kWalk * restoreNew) << "the sign-in's restore of " << kSent << " mails sent again took "
                                                << restoreRepeats << " s, of as many new ones " << restoreNew << " s";
-    EXPECT_LT(addRepeats, 10 * addNew) << kSent << " mails sent again took " << addRepeats << " s, as many new ones "
+    EXPECT_LT(addRepeats, kWalk * addNew) << kSent << " mails sent again took " << addRepeats << " s, as many new ones "
                                        << addNew << " s";
 }
 
