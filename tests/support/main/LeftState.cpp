@@ -73,7 +73,9 @@ std::string openFilesText() {
         if (name == "." || name == ".." || name == std::to_string(own)) continue;
         char target[4096];
         const ssize_t length = readlink(("/proc/self/fd/" + name).c_str(), target, sizeof target - 1);
-        const std::string path = length > 0 ? std::string(target, size_t(length)) : std::string("?");
+        // A descriptor that another thread closed between the listing and its look is not open.
+        if (length <= 0) continue;
+        const std::string path(target, size_t(length));
         if (path.rfind("socket:", 0) == 0 || path.rfind("pipe:", 0) == 0 || path.rfind("anon_inode:", 0) == 0) continue;
         lines.push_back(name + " " + path);
     }
