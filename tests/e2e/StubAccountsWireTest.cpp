@@ -490,10 +490,14 @@ TEST(StubAccounts, AStoreReceiptIsCreditedOnceAndConfirmedEveryTime) {
 
 // What the answer to a card (71 of a card's channel, the kind chosen, its serial and code)
 // tells: its status (1: added), its text and the balance.
-std::tuple<int, std::string, int64_t> cardAnswer(StubPerson& person, int8_t channel, const std::string& serial,
-                                                 const std::string& code = "5678", int kind = -1) {
+void sendCard(StubPerson& person, int8_t channel, const std::string& serial, const std::string& code = "5678",
+              int kind = -1) {
     const int8_t chosen = int8_t(kind >= 0 ? kind : channel == 8 ? 5 : 1);
     person.send(71, Bytes().byte(channel).byte(chosen).utf(serial).utf(code).data());
+}
+
+// The next top-up answer: its status, its text and the balance it tells.
+std::tuple<int, std::string, int64_t> cardAnswer(StubPerson& person) {
     auto answer = person.next(71);
     if (!answer) return {-1, "no answer", -1};
     answer->readByte();
@@ -501,6 +505,12 @@ std::tuple<int, std::string, int64_t> cardAnswer(StubPerson& person, int8_t chan
     const std::string text = answer->readUTF();
     answer->readUTF();
     return {status, text, answer->readLong()};
+}
+
+std::tuple<int, std::string, int64_t> cardAnswer(StubPerson& person, int8_t channel, const std::string& serial,
+                                                 const std::string& code = "5678", int kind = -1) {
+    sendCard(person, channel, serial, code, kind);
+    return cardAnswer(person);
 }
 
 // The card kinds the stub's top-up list (44) offers, by the channel they are listed under
@@ -573,11 +583,15 @@ TEST(StubAccounts, AScratchCardPaysOnceAndIsRefusedAsUsedAfter) {
     const std::tuple<int8_t, std::string, bool> sweeps[] = {
         {2, "123456789012", true}, {8, "123456789012", false}, {8, "210987654321", true}};
     for (const auto& [channel, serial, pays] : sweeps) {
+        // A sweep's requests go at once and their answers are read in order: one by one, with
+        // every answer held back, a sweep took minutes.
+        for (int kind = 0; kind < 256; ++kind)
+            sendCard(after, channel, serial, "999988887777", kind);
         bool paid = !pays;
         for (int kind = 0; kind < 256; ++kind) {
             SCOPED_TRACE("channel " + std::to_string(channel) + ", kind " + std::to_string(kind) + ", " + serial);
             const bool offered = listed.count({channel, int8_t(kind)}) > 0;
-            const Told told = cardAnswer(after, channel, serial, "999988887777", kind);
+            const Told told = cardAnswer(after);
             if (offered && !paid) {
                 balance += 50000;
                 paid = true;
