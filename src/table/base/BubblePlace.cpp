@@ -281,6 +281,7 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
                                        const Stand& stand, ui::Size window) {
     if (waiting.empty()) return {};
     label.setNumberOfLines(0);
+    widths_.use(label.font(), label.emoticons());
     const ui::Point layout = home(bubble.frame().origin);
     // Three lines of the widest, then two; where neither finds a place, narrower and taller
     // ways. None shows less of a cut line than two lines of the widest, nor cuts a short line.
@@ -293,16 +294,13 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     const auto nextHolding = [&]() -> const Holding* {
         while (tried < std::size(kHoldings)) {
             const auto [lines, width] = kHoldings[tried++];
-            Holding holding{BubbleText::fit(waiting, lines, width, label.font(), label.emoticons())};
+            Holding holding{BubbleText::fit(waiting, lines, width, widths_)};
             holding.shown = shownOf(holding.text);
             if (holding.text.cut && !holdings.empty()) {
-                if (!least)
-                    least =
-                        shownOf(BubbleText::fit({first}, kFewestLines, kTextWidth, label.font(), label.emoticons()));
+                if (!least) least = shownOf(BubbleText::fit({first}, kFewestLines, kTextWidth, widths_));
                 if (shortFirst || holding.shown < *least) continue;
             }
-            label.setText(holding.text.text);
-            holding.textSize = label.sizeThatFits({width, 10000});
+            holding.textSize = widths_.wrapped(holding.text.text, width);
             holding.size = {holding.textSize.width + 2 * kInset, std::max(kLowest, holding.textSize.height + kPadding)};
             const bool known = std::any_of(holdings.begin(), holdings.end(), [&](const Holding& other) {
                 return other.text.text == holding.text.text && other.size.width == holding.size.width &&

@@ -1,6 +1,7 @@
 // Where a table's bubble stands while it shows a line, and how much of its lines it holds.
 #pragma once
 
+#include "app/widgets/TextWidths.h"
 #include "platform/ui/Geometry.h"
 #include "table/base/BubbleRoom.h"
 
@@ -84,6 +85,8 @@ private:
     bool moved_ = false;
     platform::ui::Point home_{}; // the layout's origin
     platform::ui::Point at_{};   // the origin it was moved to
+    // The widths of what it measured, kept for the next ways tried and its next turns.
+    TextWidths widths_;
 };
 
 } // namespace kavo
