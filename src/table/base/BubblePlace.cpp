@@ -334,7 +334,7 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
         return Showing{holding.text.taken, true, clear};
     };
     // Clear of everything where it can be; where its speaker's seat leaves no such place with
-    // no other bubble up, over the table's pictures (the seat's own cards) rather than away
+    // no other bubble up, over the table's pictures (its marks, never a card) rather than away
     // from him.
     while (const Holding* holding = nextHolding())
         if (const auto origin = freePlace(wantedFor(holding->size), holding->size, window, stand, false))

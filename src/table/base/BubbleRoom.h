@@ -19,9 +19,9 @@ namespace kavo {
 // and panels laid over the table are their own controllers' and not looked at).
 struct BubbleRoom {
     // The bubble lies on none of these: the other bubbles shown, every text and every
-    // button of the table (a seat, a name, the play and start buttons, a gift).
+    // button of the table (a seat, a name, the play and start buttons, a gift), every card.
     std::vector<platform::ui::Rect> clearOf;
-    // Nor on the table's pictures (cards, pieces, avatars, marks), unless its speaker's seat
+    // Nor on the table's other pictures (pieces, avatars, marks), unless its speaker's seat
     // leaves no place beside it off them.
     std::vector<platform::ui::Rect> pictures;
     // It may lie on these, the felt's own pictures, rather than cut its line.

@@ -146,13 +146,12 @@ void GameCardView::placeBadgeOnTheMailbox() {
 // seat's face-down cards, and the top seat's name and money stand beside it, clear of its
 // face-down cards. The chat and mailbox buttons leave the band for the top right corner.
 // The shown hands and the played cards fill the middle of the table at the end of a hand,
-// so the bubbles stand around it: mine under my name (where my hand was; while I play, its
-// lower edge lies on my cards' top 9 points, 8 on the tablet), the right seat's under its
-// money (its x is fixed: while a hand is played it lies on the lowest backs of a full column;
-// on the phone it ends left of the money and stands above the play buttons while they show),
-// the top seat's right of its
-// heart under the chat buttons, the left seat's above it under the table's title. The tablet's
-// values differ: there the bubbles keep phone sizes and the hand's band starts higher.
+// so the bubbles start around it: mine under my name (where my hand was), the right seat's
+// under its money (on the phone it ends left of the money and stands above the play buttons
+// while they show), the top seat's right of its heart under the chat buttons, the left
+// seat's above it under the table's title; a bubble never lies on a card, so while a hand is
+// played it moves off the hands. The tablet's values differ: there the bubbles keep phone
+// sizes and the hand's band starts higher.
 void GameCardView::placeMySeatAboveTheHand() {
     auto& me = seatViews_[0];
     const double x = 8, y = 180;

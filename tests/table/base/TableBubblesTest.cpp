@@ -18,6 +18,7 @@
 #include "table/base/BubbleText.h"
 #include "table/base/GameTableView.h"
 #include "table/base/TienLenPlayer.h"
+#include "table/cards/PlayingCard.h"
 #include "table/registry/GameController.h"
 #include "table/sheets/boardChat.h"
 #include "tests/support/client/ReadableScreen.h"
@@ -366,15 +367,17 @@ protected:
                                              std::to_string(int(nearest)) + " from its own");
                 }
             }
-            // Clear of the table's buttons, names and other texts and of the other bubbles;
-            // nothing drawn over it.
+            // Clear of the table's buttons, names and other texts, of every card (face down
+            // too) and of the other bubbles; nothing drawn over it.
             const auto at = std::find(painted.begin(), painted.end(), bubble);
             for (auto other = painted.begin(); other != painted.end(); ++other) {
                 const ui::View& view = **other;
                 if (&view == bubble || view.isDescendantOf(bubble) || bubble->isDescendantOf(&view)) continue;
                 const std::string name =
                     view.accessibilityIdentifier().empty() ? view.className() : view.accessibilityIdentifier();
-                if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
+                if (dynamic_cast<const PlayingCard*>(&view)) {
+                    if (overlaps(place, inWindow(view))) faults.push_back(who + " lies on the card " + name);
+                } else if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
                     const bool drawn = !button->currentTitle().empty() || button->currentImage() ||
                                        button->currentBackgroundImage() || button->isUserInteractionEnabled();
                     if (drawn && overlaps(place, inWindow(view))) faults.push_back(who + " lies on " + name);
