@@ -211,8 +211,9 @@ void GameCardView::placeTopSeatNameLeft() {
 // The two dealt cards of the right seat end just left of its name: the name and money
 // keep to the window's right edge, the top seat's beside it. The bubbles keep off every
 // seat's cards: mine above my hand's left end, the left seat's right of that seat's cards,
-// the top seat's right of its heart (which steps under the seat, so that a long line
-// still ends inside the window), the right seat's under its cards.
+// the top seat's under it between hands (its heart lies on the seat's lower right corner,
+// and the deck stands low enough on the felt to leave two lines' room above it), the right
+// seat's under its cards.
 void GameCardView::placeSeatsBesideTheirCards() {
     placeTopSeatNameBeside();
     auto& right = seatViews_[1];
@@ -222,7 +223,7 @@ void GameCardView::placeSeatsBesideTheirCards() {
     chats_[0]->setFrame(phoneRect(90, 198, 100, 40));
     chats_[1]->setFrame(phoneRect(300, 202, 100, 40));
     chats_[2]->setFrame(phoneRect(317, 48, 100, 40));
-    seatViews_[2].btnPresent->setFrame(phoneRect(276, 66, 24, 24));
+    seatViews_[2].btnPresent->setFrame(phoneRect(kSeatOrigin[2][0] + 26, kSeatOrigin[2][1] + 36, 24, 24));
     chats_[3]->setFrame(phoneRect(138, 148, 100, 40));
 }
 
