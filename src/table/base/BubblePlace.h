@@ -30,8 +30,8 @@ class CustomLabel;
 // follows. It never holds less: a line of up to 50 characters always shows whole, a longer
 // one at least what two lines hold. Where no such place is free it shows nothing and its
 // lines wait, unless it must show now (no other bubble is up to wait for): then it stands by
-// its speaker where it covers the least. Once it hides it goes back to the place the layout
-// gave it; a layout that moves it meanwhile wins. Main thread only.
+// its speaker over the table's pictures, else over cards, else where it covers the least. Once it hides it goes back to
+// the place the layout gave it; a layout that moves it meanwhile wins. Main thread only.
 class BubblePlace {
 public:
     static constexpr double kTextWidth = 260;

@@ -49,7 +49,7 @@ struct Walk {
         }
         // A card stays in sight, face down too: a player counts his opponents' cards.
         if (dynamic_cast<const PlayingCard*>(&view)) {
-            room.clearOf.push_back(frame);
+            room.cards.push_back(frame);
             return;
         }
         if (auto* button = dynamic_cast<const ui::Button*>(&view)) {

@@ -19,8 +19,11 @@ namespace kavo {
 // and panels laid over the table are their own controllers' and not looked at).
 struct BubbleRoom {
     // The bubble lies on none of these: the other bubbles shown, every text and every
-    // button of the table (a seat, a name, the play and start buttons, a gift), every card.
+    // button of the table (a seat, a name, the play and start buttons, a gift).
     std::vector<platform::ui::Rect> clearOf;
+    // Nor on a card, face down too, unless its speaker's seat leaves no place off the cards
+    // beside it: then on cards rather than on a button or a name.
+    std::vector<platform::ui::Rect> cards;
     // Nor on the table's other pictures (pieces, avatars, marks), unless its speaker's seat
     // leaves no place beside it off them.
     std::vector<platform::ui::Rect> pictures;

@@ -34,9 +34,11 @@ void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter) {
     sitter_ = std::move(sitter);
     for (const auto& view : views_)
         view->setHidden(true);
-    // Opening the font at a size takes some milliseconds: the table opens it as it opens,
-    // rather than on its first line.
+    // Opening the font at a size takes some milliseconds, and reading a bubble's picture a
+    // fraction of one: the table does both as it opens, rather than on its first line.
     (void)ui::Font::system(kTextSize).lineHeight();
+    for (const Look& look : layout_.looks)
+        (void)Util::getImageWithName(look.picture);
 }
 
 void SeatBubbles::setStandPoints(double margin, ui::Point centre) {
