@@ -66,11 +66,16 @@ std::vector<std::string> CustomLabel::displayLines() const {
 platform::ui::Size CustomLabel::sizeThatFits(platform::ui::Size size) const {
     if (!wraps()) return Label::sizeThatFits(size);
     if (text().empty()) return {0, 0};
-    const auto lines = wrapLines(text(), font(), xDictEmotions_, size.width > 0 ? size.width : 1e9);
+    return sizeOfLines(wrapLines(text(), font(), xDictEmotions_, size.width > 0 ? size.width : 1e9), font(),
+                       [this](const std::string& line) { return drawnWidth(line, font(), xDictEmotions_); });
+}
+
+platform::ui::Size CustomLabel::sizeOfLines(const std::vector<std::string>& lines, const Font& font,
+                                            const std::function<double(const std::string&)>& widthOf) {
     double widest = 0;
     for (const std::string& line : lines)
-        widest = std::max(widest, drawnWidth(line, font(), xDictEmotions_));
-    return {std::ceil(widest), std::ceil(font().lineHeight() * double(lines.size()))};
+        widest = std::max(widest, widthOf(line));
+    return {std::ceil(widest), std::ceil(font.lineHeight() * double(lines.size()))};
 }
 
 void CustomLabel::draw(GraphicsContext& context) {

@@ -3,6 +3,7 @@
 #include "app/widgets/EmoticonText.h"
 #include "platform/ui/Label.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
                                               const EmoticonTable& table, double width);
     // The width a wrapped line takes: its text, each code 8 points wider.
     static double drawnWidth(const std::string& line, const platform::ui::Font& font, const EmoticonTable& table);
+    // The size the wrapped `lines` take, each as wide as `widthOf` says.
+    static platform::ui::Size sizeOfLines(const std::vector<std::string>& lines, const platform::ui::Font& font,
+                                          const std::function<double(const std::string&)>& widthOf);
 
     explicit CustomLabel(platform::ui::Rect frame = {});
     CustomLabel(const std::string& text, platform::ui::Rect frame);

@@ -139,17 +139,24 @@ void CaoRuaView::buildSeat(int s) {
     seat.btnSeat->setTag(s);
     Button* rawSeat = seat.btnSeat.get();
     seat.btnSeat->onTouchUpInside([this, rawSeat] { clickShowActionPlayer(*rawSeat); });
-    // The name and money boxes stand under the seat, inside the window at its right edge.
-    const double under = std::min(x - 10, 480.0 - 70);
-    seat.btnUsername = addTableButton(root, phoneRect(under, y + 50, 70, 14), "btnUsername" + n);
+    // The name and money boxes stand under the seat, the present icon beside it towards the
+    // table. On the phone the side seats' boxes end where the seat ends towards the table and
+    // their present icon stands under the money (a won amount comes to rest on the avatar,
+    // wider than it): a bubble adjoins the seat's inner side from its avatar's top to its
+    // money's bottom, the only place far enough from the seat above or below and the top seat.
+    // The tablet's seats leave that room as they stand.
+    const bool phone = !Util::isPad();
+    const bool right = phone && x > 400, left = phone && x < 20;
+    const double under = right ? x : left ? 0 : std::min(x - 10, 480.0 - 70);
+    const double wide = right ? 480 - x : left ? x + 50 : 70;
+    seat.btnUsername = addTableButton(root, phoneRect(under, y + 50, wide, 14), "btnUsername" + n);
     seat.btnUsername->setUserInteractionEnabled(false);
-    seat.btnMoney = addTableButton(root, phoneRect(under, y + 64, 70, 14), "btnMoney" + n);
+    seat.btnMoney = addTableButton(root, phoneRect(under, y + 64, wide, 14), "btnMoney" + n);
     seat.btnMoney->setTitleColor(platform::ui::Color::rgba(255, 220, 0));
     seat.btnMoney->setUserInteractionEnabled(false);
-    // The seats at the right edge keep their present icon on the inner side.
-    const double presentX = x > 400 ? x - 26 : x + 50;
-    seat.btnPresent =
-        addTableButton(root, phoneRect(presentX, y + 26, 24, 24), s == 0 ? "btnPresentME" : "btnPresentPlayer" + n);
+    const double presentX = right || left ? x + 2 : x > 400 ? x - 26 : x + 50;
+    seat.btnPresent = addTableButton(root, phoneRect(presentX, right || left ? y + 78 : y + 26, 24, 24),
+                                     s == 0 ? "btnPresentME" : "btnPresentPlayer" + n);
     seat.btnPresent->setTag(s);
     seat.btnPresent->setImage(Util::getImageWithName(Player::kDefaultGiftImage));
     Button* rawPresent = seat.btnPresent.get();

@@ -29,12 +29,14 @@ constexpr int kHandSize = 13;
 constexpr int kFaceDownTag = 52;
 
 // The face-down places of the other seats, card k at (x + dx k, y + dy k) in phone
-// points, and their turn.
+// points, and their turn. Each leaves a bubble's room beside its seat's avatar, since no
+// bubble lies on a card: the right seat's lie under its money, the top seat's left of it
+// under the table's title, the left seat's close together low beside it.
 struct FaceDownRow {
     double x, y, dx, dy, degrees;
 };
 constexpr FaceDownRow kFaceDown[4] = {
-    {0, 0, 0, 0, 0}, {390, 115, 0, 6, -90}, {165, 95, 6, 0, 180}, {100, 115, 0, 6, 90}};
+    {0, 0, 0, 0, 0}, {420, 194, 3.5, 0, -90}, {184, 64, 4, 0, 180}, {100, 150, 0, 3, 90}};
 
 Resources& resources() {
     return Resources::getInstance();

@@ -69,7 +69,9 @@ void XiZachView::viewDidLoad() {
     const auto deckSize = Util::changeSizeFromSize({35, 45});
     btnBaiTy_ = platform::ui::Button::make({0, 0, deckSize.width, deckSize.height});
     btnBaiTy_->setAccessibilityIdentifier("btnBaiTy");
-    btnBaiTy_->setCenter({board.x, board.y - 20});
+    // A little below the felt's middle: above it the top seat's bubble has two lines' room
+    // under the seat, and the left seat's beside its avatar.
+    btnBaiTy_->setCenter({board.x, board.y + 15 * Util::iPadY()});
     const int level = GameController::getLevelRoom();
     btnBaiTy_->setBackgroundImage(Util::getImageWithName(kDeckPictures[level == 0 ? 0 : level == 1 ? 1 : 2]));
     btnBaiTy_->onTouchUpInside([this] { clickRutBai(); });

@@ -115,6 +115,7 @@ public:
         edges(stand.room.clearOf);
         edges(stand.room.pictures);
         edges(stand.room.rather);
+        edges(stand.room.cards);
         for (const auto& seat : stand.seats)
             edges(seat);
         order(xs_, wanted_.x);
@@ -170,16 +171,25 @@ private:
     std::priority_queue<Step, std::vector<Step>, std::greater<>> frontier_;
 };
 
+// What a bubble may lie on where its speaker's seat leaves it no place clear of everything.
+enum class Over {
+    Nothing,
+    Pictures,      // the table's pictures (marks, avatars)
+    PicturesCards, // and cards
+};
+
 // The free place by the speaker that costs least: its move from where its table wants it,
-// the felt's pictures it covers and the felt's edges it lies across; with `overPictures`,
-// the table's pictures it covers too. None when no place is free.
+// the felt's pictures it covers and the felt's edges it lies across, and what of `over` it
+// covers. None when no place is free.
 std::optional<ui::Point> freePlace(ui::Point wanted, ui::Size size, ui::Size window, const BubblePlace::Stand& stand,
-                                   bool overPictures) {
+                                   Over over) {
     Places places(wanted, size, window, stand);
     std::vector<ui::Rect> clearOf = places.near(stand.room.clearOf);
     std::vector<ui::Rect> rather = places.near(stand.room.rather);
     for (const ui::Rect& picture : places.near(stand.room.pictures))
-        (overPictures ? rather : clearOf).push_back(picture);
+        (over != Over::Nothing ? rather : clearOf).push_back(picture);
+    for (const ui::Rect& card : places.near(stand.room.cards))
+        (over == Over::PicturesCards ? rather : clearOf).push_back(card);
     const ui::Point from = places.wanted();
     const double step = std::max(4.0, window.width / 120);
     std::optional<ui::Point> best;
@@ -236,7 +246,9 @@ std::optional<ui::Point> freePlace(ui::Point wanted, ui::Size size, ui::Size win
 // among equals.
 ui::Point leastCovered(ui::Point wanted, ui::Size size, ui::Size window, const BubblePlace::Stand& stand) {
     Places places(wanted, size, window, stand);
-    const std::vector<ui::Rect> clearOf = places.near(stand.room.clearOf);
+    std::vector<ui::Rect> clearOf = places.near(stand.room.clearOf);
+    for (const ui::Rect& card : places.near(stand.room.cards))
+        clearOf.push_back(card);
     std::optional<ui::Point> best;
     double bestScore = 0;
     while (const auto next = places.next()) {
@@ -281,6 +293,7 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
                                        const Stand& stand, ui::Size window) {
     if (waiting.empty()) return {};
     label.setNumberOfLines(0);
+    widths_.use(label.font(), label.emoticons());
     const ui::Point layout = home(bubble.frame().origin);
     // Three lines of the widest, then two; where neither finds a place, narrower and taller
     // ways. None shows less of a cut line than two lines of the widest, nor cuts a short line.
@@ -293,16 +306,13 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     const auto nextHolding = [&]() -> const Holding* {
         while (tried < std::size(kHoldings)) {
             const auto [lines, width] = kHoldings[tried++];
-            Holding holding{BubbleText::fit(waiting, lines, width, label.font(), label.emoticons())};
+            Holding holding{BubbleText::fit(waiting, lines, width, widths_)};
             holding.shown = shownOf(holding.text);
             if (holding.text.cut && !holdings.empty()) {
-                if (!least)
-                    least =
-                        shownOf(BubbleText::fit({first}, kFewestLines, kTextWidth, label.font(), label.emoticons()));
+                if (!least) least = shownOf(BubbleText::fit({first}, kFewestLines, kTextWidth, widths_));
                 if (shortFirst || holding.shown < *least) continue;
             }
-            label.setText(holding.text.text);
-            holding.textSize = label.sizeThatFits({width, 10000});
+            holding.textSize = widths_.wrapped(holding.text.text, width);
             holding.size = {holding.textSize.width + 2 * kInset, std::max(kLowest, holding.textSize.height + kPadding)};
             const bool known = std::any_of(holdings.begin(), holdings.end(), [&](const Holding& other) {
                 return other.text.text == holding.text.text && other.size.width == holding.size.width &&
@@ -336,15 +346,16 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
         return Showing{holding.text.taken, true, clear};
     };
     // Clear of everything where it can be; where its speaker's seat leaves no such place with
-    // no other bubble up, over the table's pictures (the seat's own cards) rather than away
-    // from him.
+    // no other bubble up, over the table's pictures (its marks), then over cards too, rather
+    // than away from him or on a button or a name.
     while (const Holding* holding = nextHolding())
-        if (const auto origin = freePlace(wantedFor(holding->size), holding->size, window, stand, false))
+        if (const auto origin = freePlace(wantedFor(holding->size), holding->size, window, stand, Over::Nothing))
             return take(*holding, *origin, true);
     if (!stand.mustShow) return {};
-    for (const Holding& holding : holdings)
-        if (const auto origin = freePlace(wantedFor(holding.size), holding.size, window, stand, true))
-            return take(holding, *origin, true);
+    for (const Over over : {Over::Pictures, Over::PicturesCards})
+        for (const Holding& holding : holdings)
+            if (const auto origin = freePlace(wantedFor(holding.size), holding.size, window, stand, over))
+                return take(holding, *origin, over == Over::Pictures);
     const Holding& smallest = holdings.back();
     return take(smallest, leastCovered(wantedFor(smallest.size), smallest.size, window, stand), false);
 }

@@ -1,6 +1,7 @@
 // Where a table's bubble stands while it shows a line, and how much of its lines it holds.
 #pragma once
 
+#include "app/widgets/TextWidths.h"
 #include "platform/ui/Geometry.h"
 #include "table/base/BubbleRoom.h"
 
@@ -29,8 +30,8 @@ class CustomLabel;
 // follows. It never holds less: a line of up to 50 characters always shows whole, a longer
 // one at least what two lines hold. Where no such place is free it shows nothing and its
 // lines wait, unless it must show now (no other bubble is up to wait for): then it stands by
-// its speaker where it covers the least. Once it hides it goes back to the place the layout
-// gave it; a layout that moves it meanwhile wins. Main thread only.
+// its speaker over the table's pictures, else over cards, else where it covers the least. Once it hides it goes back to
+// the place the layout gave it; a layout that moves it meanwhile wins. Main thread only.
 class BubblePlace {
 public:
     static constexpr double kTextWidth = 260;
@@ -84,6 +85,8 @@ private:
     bool moved_ = false;
     platform::ui::Point home_{}; // the layout's origin
     platform::ui::Point at_{};   // the origin it was moved to
+    // The widths of what it measured, kept for the next ways tried and its next turns.
+    TextWidths widths_;
 };
 
 } // namespace kavo

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "table/cards/PlayingCard.h"
 
 #include <algorithm>
 
@@ -44,6 +45,11 @@ struct Walk {
         if (isBubble(view)) {
             room.clearOf.push_back(frame);
             room.othersShown = true;
+            return;
+        }
+        // A card stays in sight, face down too: a player counts his opponents' cards.
+        if (dynamic_cast<const PlayingCard*>(&view)) {
+            room.cards.push_back(frame);
             return;
         }
         if (auto* button = dynamic_cast<const ui::Button*>(&view)) {

@@ -21,7 +21,10 @@ struct BubbleRoom {
     // The bubble lies on none of these: the other bubbles shown, every text and every
     // button of the table (a seat, a name, the play and start buttons, a gift).
     std::vector<platform::ui::Rect> clearOf;
-    // Nor on the table's pictures (cards, pieces, avatars, marks), unless its speaker's seat
+    // Nor on a card, face down too, unless its speaker's seat leaves no place off the cards
+    // beside it: then on cards rather than on a button or a name.
+    std::vector<platform::ui::Rect> cards;
+    // Nor on the table's other pictures (pieces, avatars, marks), unless its speaker's seat
     // leaves no place beside it off them.
     std::vector<platform::ui::Rect> pictures;
     // It may lie on these, the felt's own pictures, rather than cut its line.

@@ -1,6 +1,5 @@
 #include "table/base/BubbleText.h"
 
-#include "app/widgets/CustomLabel.h"
 #include "platform/foundation/Text.h"
 
 #include <algorithm>
@@ -10,8 +9,7 @@ namespace kavo {
 namespace {
 
 struct Measure {
-    const platform::ui::Font& font;
-    const EmoticonTable& emoticons;
+    const TextWidths& widths;
     int lines;
     double width;
 
@@ -20,8 +18,7 @@ struct Measure {
     size_t mostCharacters() const { return size_t(double(lines) * width / 2) + 1; }
 
     bool holds(const std::string& text) const {
-        return platform::characterCount(text) <= mostCharacters() &&
-               CustomLabel::wrapLines(text, font, emoticons, width).size() <= size_t(lines);
+        return platform::characterCount(text) <= mostCharacters() && widths.wrap(text, width).size() <= size_t(lines);
     }
 };
 
@@ -37,7 +34,11 @@ std::string beginning(const std::string& text, size_t characters) {
 
 BubbleText BubbleText::fit(const std::vector<std::string>& waiting, int lines, double width,
                            const platform::ui::Font& font, const EmoticonTable& emoticons) {
-    const Measure measure{font, emoticons, lines, width};
+    return fit(waiting, lines, width, TextWidths(font, emoticons));
+}
+
+BubbleText BubbleText::fit(const std::vector<std::string>& waiting, int lines, double width, const TextWidths& widths) {
+    const Measure measure{widths, lines, width};
     BubbleText fitted;
     if (waiting.empty()) return fitted;
     for (const std::string& line : waiting) {

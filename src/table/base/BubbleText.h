@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/widgets/EmoticonText.h"
+#include "app/widgets/TextWidths.h"
 #include "platform/ui/Font.h"
 
 #include <cstddef>
@@ -27,6 +28,8 @@ struct BubbleText {
     // draws it (emoticon codes of `emoticons` as their pictures).
     static BubbleText fit(const std::vector<std::string>& waiting, int lines, double width,
                           const platform::ui::Font& font, const EmoticonTable& emoticons);
+    // The same, measured by `widths` (which remembers what it measured).
+    static BubbleText fit(const std::vector<std::string>& waiting, int lines, double width, const TextWidths& widths);
 };
 
 } // namespace kavo

@@ -146,13 +146,12 @@ void GameCardView::placeBadgeOnTheMailbox() {
 // seat's face-down cards, and the top seat's name and money stand beside it, clear of its
 // face-down cards. The chat and mailbox buttons leave the band for the top right corner.
 // The shown hands and the played cards fill the middle of the table at the end of a hand,
-// so the bubbles stand around it: mine under my name (where my hand was; while I play, its
-// lower edge lies on my cards' top 9 points, 8 on the tablet), the right seat's under its
-// money (its x is fixed: while a hand is played it lies on the lowest backs of a full column;
-// on the phone it ends left of the money and stands above the play buttons while they show),
-// the top seat's right of its
-// heart under the chat buttons, the left seat's above it under the table's title. The tablet's
-// values differ: there the bubbles keep phone sizes and the hand's band starts higher.
+// so the bubbles start around it: mine under my name (where my hand was), the right seat's
+// under its money (on the phone it ends left of the money and stands above the play buttons
+// while they show), the top seat's right of its heart under the chat buttons, the left
+// seat's above it under the table's title; a bubble never lies on a card, so while a hand is
+// played it moves off the hands. The tablet's values differ: there the bubbles keep phone
+// sizes and the hand's band starts higher.
 void GameCardView::placeMySeatAboveTheHand() {
     auto& me = seatViews_[0];
     const double x = 8, y = 180;
@@ -212,8 +211,9 @@ void GameCardView::placeTopSeatNameLeft() {
 // The two dealt cards of the right seat end just left of its name: the name and money
 // keep to the window's right edge, the top seat's beside it. The bubbles keep off every
 // seat's cards: mine above my hand's left end, the left seat's right of that seat's cards,
-// the top seat's right of its heart (which steps under the seat, so that a long line
-// still ends inside the window), the right seat's under its cards.
+// the top seat's under it between hands (its heart lies on the seat's lower right corner,
+// and the deck stands low enough on the felt to leave two lines' room above it), the right
+// seat's under its cards.
 void GameCardView::placeSeatsBesideTheirCards() {
     placeTopSeatNameBeside();
     auto& right = seatViews_[1];
@@ -223,7 +223,7 @@ void GameCardView::placeSeatsBesideTheirCards() {
     chats_[0]->setFrame(phoneRect(90, 198, 100, 40));
     chats_[1]->setFrame(phoneRect(300, 202, 100, 40));
     chats_[2]->setFrame(phoneRect(317, 48, 100, 40));
-    seatViews_[2].btnPresent->setFrame(phoneRect(276, 66, 24, 24));
+    seatViews_[2].btnPresent->setFrame(phoneRect(kSeatOrigin[2][0] + 26, kSeatOrigin[2][1] + 36, 24, 24));
     chats_[3]->setFrame(phoneRect(138, 148, 100, 40));
 }
 

@@ -13,6 +13,13 @@ namespace kavo {
 
 namespace ui = platform::ui;
 
+namespace {
+
+// The size of a bubble's text.
+constexpr double kTextSize = 14;
+
+} // namespace
+
 void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter) {
     stopTimers();
     layout_ = std::move(layout);
@@ -27,6 +34,11 @@ void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter) {
     sitter_ = std::move(sitter);
     for (const auto& view : views_)
         view->setHidden(true);
+    // Opening the font at a size takes some milliseconds, and reading a bubble's picture a
+    // fraction of one: the table does both as it opens, rather than on its first line.
+    (void)ui::Font::system(kTextSize).lineHeight();
+    for (const Look& look : layout_.looks)
+        (void)Util::getImageWithName(look.picture);
 }
 
 void SeatBubbles::setStandPoints(double margin, ui::Point centre) {
@@ -116,7 +128,7 @@ bool SeatBubbles::layOut(int b) {
     if (!label) {
         label = CustomLabel::make();
         label->setAccessibilityIdentifier("chatText" + std::to_string(b));
-        label->setFont(ui::Font::system(14));
+        label->setFont(ui::Font::system(kTextSize));
         label->setTextColor(ui::Color::black());
         label->setBackgroundColor(ui::Color::clear());
         if (look.centred) label->setTextAlignment(ui::TextAlignment::Center);

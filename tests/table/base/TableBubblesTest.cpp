@@ -18,6 +18,7 @@
 #include "table/base/BubbleText.h"
 #include "table/base/GameTableView.h"
 #include "table/base/TienLenPlayer.h"
+#include "table/cards/PlayingCard.h"
 #include "table/registry/GameController.h"
 #include "table/sheets/boardChat.h"
 #include "tests/support/client/ReadableScreen.h"
@@ -218,9 +219,12 @@ protected:
         if (!name || name->currentTitle().empty() || !name->isVisibleOnScreen()) return marks;
         // A name is read where its text is drawn.
         marks.emplace_back("name", name->titleLabel() ? drawnText(*name->titleLabel()) : inWindow(*name));
-        for (const std::string prefix : {"ava", "imgViewAvatarPlayer"})
-            if (const ui::View* avatar = findView(*table_->view(), prefix + std::to_string(s)))
-                marks.emplace_back("avatar", inWindow(*avatar));
+        for (const std::string prefix : {"ava", "imgViewAvatarPlayer"}) {
+            const ui::View* avatar = findView(*table_->view(), prefix + std::to_string(s));
+            // Some tables name my own seat's views for me rather than by its number.
+            if (!avatar && s == 0) avatar = findView(*table_->view(), prefix + "ME");
+            if (avatar) marks.emplace_back("avatar", inWindow(*avatar));
+        }
         return marks;
     }
 
@@ -229,15 +233,6 @@ protected:
         for (const auto& child : bubble.subviews())
             if (auto* text = dynamic_cast<const CustomLabel*>(child.get())) label = text;
         return label;
-    }
-
-    // Cao Rua's six seats, and on the phone Xi Zach's top seat (its gift button under its
-    // avatar, the deck beside it), leave no place beside the seat, clear of the table's
-    // buttons and names and apart from the other seats, for a bubble of two lines: there it
-    // stands where it covers the least, and only what it shows is judged, and when.
-    bool cramped(int s) const {
-        if (s == kOwn) return false;
-        return GetParam().type == 17 || (GetParam().type == 2 && s == 2 && ui::Screen::idiom() == ui::Idiom::Phone);
     }
 
     // The table's own bubble: after the seats' (the fifth of four seats, the seventh of six).
@@ -340,15 +335,6 @@ protected:
             const ui::Rect place = inWindow(*bubble);
             const std::string who = s == kOwn ? "the table's bubble" : "seat " + std::to_string(s) + "'s bubble";
             if (!screen.contains(place)) faults.push_back(who + " runs out of the window");
-            if (cramped(s)) {
-                // Where it stands is the table's fixed geometry's: what it shows is still judged.
-                const CustomLabel* label = textOf(*bubble);
-                if (label && !markSeen(s, *label, faults))
-                    faults.push_back(who + " shows \"" + label->text() + "\", nobody said");
-                if (label && lastShown_[s] != label->text()) starts_.push_back(now_);
-                if (label) lastShown_[s] = label->text();
-                continue;
-            }
             // Read as its speaker's: his avatar or name adjoins it, every other player's lies
             // clearly farther.
             if (const auto own = marksOf(s); s != kOwn && !own.empty()) {
@@ -366,15 +352,17 @@ protected:
                                              std::to_string(int(nearest)) + " from its own");
                 }
             }
-            // Clear of the table's buttons, names and other texts and of the other bubbles;
-            // nothing drawn over it.
+            // Clear of the table's buttons, names and other texts, of every card (face down
+            // too) and of the other bubbles; nothing drawn over it.
             const auto at = std::find(painted.begin(), painted.end(), bubble);
             for (auto other = painted.begin(); other != painted.end(); ++other) {
                 const ui::View& view = **other;
                 if (&view == bubble || view.isDescendantOf(bubble) || bubble->isDescendantOf(&view)) continue;
                 const std::string name =
                     view.accessibilityIdentifier().empty() ? view.className() : view.accessibilityIdentifier();
-                if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
+                if (dynamic_cast<const PlayingCard*>(&view)) {
+                    if (overlaps(place, inWindow(view))) faults.push_back(who + " lies on the card " + name);
+                } else if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
                     const bool drawn = !button->currentTitle().empty() || button->currentImage() ||
                                        button->currentBackgroundImage() || button->isUserInteractionEnabled();
                     if (drawn && overlaps(place, inWindow(view))) faults.push_back(who + " lies on " + name);

@@ -108,8 +108,7 @@ TEST_P(TienLenHandShots, AHandInPlayWithTheLastPlayOnTheTable) {
     expectReadable(std::string(hand.name) + (tablet ? "-tablet" : "-phone") + ".png");
 
     // The others pass after my play, one after another, and the turn comes back to me: their
-    // bubbles leave my play buttons in sight. The right seat's stands above the buttons, on the
-    // lowest backs of that seat's face-down column.
+    // bubbles leave my play buttons and every card in sight.
     std::vector<int32_t> others;
     for (int32_t id : hand.players)
         if (id >= 0 && id != 7) others.push_back(id);
@@ -120,8 +119,7 @@ TEST_P(TienLenHandShots, AHandInPlayWithTheLastPlayOnTheTable) {
     runMainThread();
     platform::RunLoop::main().advance(0.3);
     ASSERT_FALSE(table->btnFire()->isHidden()) << "my turn again";
-    expectReadable(std::string(hand.name) + "-passes" + (tablet ? "-tablet" : "-phone") + ".png", nullptr,
-                   {"a ImageView is covered by the bubble chat1"});
+    expectReadable(std::string(hand.name) + "-passes" + (tablet ? "-tablet" : "-phone") + ".png");
     for (const auto& button : {table->btnFire(), table->btnSkip(), table->btnAutoSelected()})
         for (int slot = 0; slot < 5; ++slot)
             EXPECT_FALSE(!table->chat(slot)->isHidden() && table->chat(slot)->frame().intersects(button->convertRect(
