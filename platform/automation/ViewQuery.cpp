@@ -74,7 +74,7 @@ std::optional<Selector> Selector::parse(const std::string& text, std::string* er
 }
 
 std::string Selector::describe() const {
-    static const char* names[] = {"id", "text", "contains", "class", "image"};
+    static const char* const names[] = {"id", "text", "contains", "class", "image"};
     std::string text = std::string(names[static_cast<int>(kind)]) + "=" + value;
     if (index != 1) text += "#" + std::to_string(index);
     return text;

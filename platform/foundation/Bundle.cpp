@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <climits>
 #include <unistd.h>
@@ -23,6 +24,8 @@ std::string executableDirectory() {
 
 Bundle& Bundle::main() {
     static Bundle* bundle = new Bundle(); // lives for the process
+    [[maybe_unused]] static const bool watched =
+        WatchedStates::watch("the bundle's folder", [] { return bundle->path(); });
     return *bundle;
 }
 

@@ -20,7 +20,7 @@ namespace platform {
 namespace {
 
 std::mutex& directoryMutex() {
-    static std::mutex* m = new std::mutex();
+    static std::mutex* m = new std::mutex(); // not watched: a lock, free between tests
     return *m;
 }
 
@@ -40,6 +40,7 @@ std::string_view targetOfTemporary(std::string_view name) {
 }
 
 std::string& chosenDirectory() {
+    // not watched: told as the data folder, through chosenDataDirectory below
     static std::string* path = new std::string();
     return *path;
 }

@@ -3,6 +3,7 @@
 #include "platform/foundation/Url.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,6 +28,18 @@ CookieJar& cookieJar() {
     static CookieJar* jar = new CookieJar(); // outlives workers still running at exit
     return *jar;
 }
+
+// The tests' servers all answer on the loopback's address: a cookie one test's server set
+// would be sent to the next test's.
+[[maybe_unused]] const bool kCookiesWatched = WatchedStates::watch("the cookies", [] {
+    CookieJar& jar = cookieJar();
+    std::lock_guard<std::mutex> lock(jar.mutex);
+    std::string text;
+    for (const auto& [host, cookies] : jar.hosts)
+        for (const auto& [name, value] : cookies)
+            text += host + " " + name + "=" + value + "\n";
+    return text;
+});
 
 std::string hostOf(const std::string& url) {
     auto parsed = Url::parse(url);
@@ -65,7 +78,7 @@ constexpr size_t kMaxBodySize = 64u * 1024 * 1024;
 constexpr long kMaxRedirects = 5;
 
 void initCurlOnce() {
-    static std::once_flag once;
+    static std::once_flag once; // not watched: the transfer library's start, once for the process
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
@@ -131,6 +144,7 @@ long toMilliseconds(double seconds) {
 class Workers {
 public:
     static Workers& instance() {
+        // not watched: threads that wait for jobs; each test waits for the requests it made
         static Workers* workers = new Workers();
         return *workers;
     }
@@ -298,7 +312,7 @@ void HttpClient::deleteCookies(const std::string& host) {
 
 namespace {
 
-std::atomic<size_t> underway{0};
+std::atomic<size_t> underway{0}; // not watched: a count of requests under way, each ended by its own worker
 
 // Counts a request from its start until its worker is done with it.
 class Underway {

@@ -5,7 +5,8 @@
 namespace platform {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter* center = new NotificationCenter(); // lives for the process
+    // not watched: its observers are views and screens that remove themselves as they go (lives for the process)
+    static NotificationCenter* center = new NotificationCenter();
     return *center;
 }
 

@@ -126,6 +126,7 @@ std::optional<CutText> cutLargeBodies(std::string_view xml) {
 }
 
 // The bodies cut from the text being read (one parse at a time per thread).
+// not watched: one reading's own, on its thread, empty between readings
 thread_local std::vector<Bytes>* cutBodies = nullptr;
 
 std::optional<Value> readElement(const tinyxml2::XMLElement* element, int depth) {

@@ -7,7 +7,8 @@
 namespace platform {
 
 std::string newUuidString() {
-    static std::mutex mutex;
+    static std::mutex mutex; // not watched: a lock, free between tests
+    // not watched: random by design: no test reads what it gave before
     static std::mt19937_64 generator{std::random_device{}()};
     uint8_t bytes[16];
     {

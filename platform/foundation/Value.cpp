@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/DateFormat.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <charconv>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace platform {
 namespace {
 
 const Value& nullValue() {
-    static const Value* v = new Value();
+    static const Value* const v = new Value();
     return *v;
 }
 
@@ -34,8 +35,12 @@ template <typename Int> Int clampReal(double v) {
     return Int(v);
 }
 
-std::mutex decodeHookMutex;
+std::mutex decodeHookMutex; // not watched: a lock, free between tests
 std::function<void()> decodeWaitsHook;
+[[maybe_unused]] const bool kDecodeHookWatched = WatchedStates::watch("the decoder's test hook", [] {
+    std::lock_guard<std::mutex> lock(decodeHookMutex);
+    return std::string(decodeWaitsHook ? "set" : "none");
+});
 
 // Calls the tests' hook, if any.
 void reachDecodeWaits() {
@@ -381,20 +386,20 @@ double Value::dateValue() const {
 }
 
 const Bytes& Value::dataValue() const {
-    static const Bytes* empty = new Bytes();
+    static const Bytes* const empty = new Bytes();
     if (auto p = std::get_if<Bytes>(&data_)) return *p;
     if (auto lazy = std::get_if<LazyBox>(&data_)) return lazy->bytes->decoded();
     return *empty;
 }
 
 const Value::Array& Value::arrayValue() const {
-    static const Array* empty = new Array();
+    static const Array* const empty = new Array();
     if (auto p = std::get_if<Array>(&data_)) return *p;
     return *empty;
 }
 
 const Value::Dictionary& Value::dictValue() const {
-    static const Dictionary* empty = new Dictionary();
+    static const Dictionary* const empty = new Dictionary();
     if (auto p = std::get_if<Dictionary>(&data_)) return *p;
     return *empty;
 }

@@ -12,7 +12,8 @@ namespace platform::render {
 namespace {
 
 // Offscreen targets may be made on any thread (a screenshot is), so the list is guarded.
-std::mutex targetsMutex;
+std::mutex targetsMutex; // not watched: a lock, free between tests
+// not watched: the drawing surfaces of renderers alive, each gone with its renderer
 std::vector<std::pair<SDL_Renderer*, SDL_Surface*>> targets;
 
 } // namespace

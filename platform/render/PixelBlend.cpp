@@ -61,7 +61,7 @@ inline __m128i stretchedTwo(__m128i source, __m128i target, __m128i tint) {
 void blendStretched(const RgbaPixels& source, const SDL_Rect& from, SDL_Surface* target, const SDL_Rect& to,
                     SDL_Color tint) {
     if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
-    thread_local std::vector<int> columns, rows;
+    thread_local std::vector<int> columns, rows; // not watched: a thread's own scratch rows, refilled at each blend
     nearest(from.x, from.w, to.w, columns);
     nearest(from.y, from.h, to.h, rows);
     auto* const targetBytes = static_cast<uint8_t*>(target->pixels);
@@ -230,8 +230,8 @@ template <typename Blend> std::vector<uint8_t> drawnHere(const std::vector<uint8
 } // namespace
 
 const SdlBlendMatch& sdlBlendMatch() {
-    static SdlBlendMatch match;
-    static std::once_flag once;
+    static SdlBlendMatch match; // not watched: how the graphics library blends, measured once
+    static std::once_flag once; // not watched: the measure's once, for the process
     std::call_once(once, [] {
         const std::vector<uint8_t> picture = probePicture(7);
         std::vector<uint8_t> background = probePicture(11);

@@ -85,7 +85,7 @@ void fillOutline(ui::GraphicsContext& context, const Rect& rect, double cornerRa
 
 // The area a frame redraws (screen points) while render() runs with one; null otherwise.
 // Main thread only, as all drawing is.
-const Rect* frameArea = nullptr;
+const Rect* frameArea = nullptr; // not watched: set only while a frame is drawn, null between frames
 
 // True when nothing of the view itself lands in the frame's area: its content is not drawn
 // (its subviews still are, they may reach past it).

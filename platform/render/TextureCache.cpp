@@ -40,7 +40,7 @@ SDL_Texture* TextureCache::find(const Key& key, const std::weak_ptr<const void>&
 
 namespace {
 
-char kOpaqueMark;
+char kOpaqueMark; // not watched: only its address is used, as a mark
 
 bool surfaceIsOpaque(SDL_Surface* surface) {
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) return false;

@@ -1,4 +1,5 @@
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <atomic>
 #include <chrono>
@@ -7,11 +8,17 @@
 namespace platform {
 
 namespace {
-std::mutex clockMutex;
+std::mutex clockMutex; // not watched: a lock, free between tests
 std::shared_ptr<Clock>& clockSlot() {
     static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
     return clock;
 }
+
+// A test that sets a manual clock puts the real one back.
+[[maybe_unused]] const bool kClockWatched = WatchedStates::watch("the clock", [] {
+    std::lock_guard<std::mutex> lock(clockMutex);
+    return std::string(dynamic_cast<const RealClock*>(clockSlot().get()) ? "real" : "another");
+});
 } // namespace
 
 std::shared_ptr<Clock> Clock::current() {

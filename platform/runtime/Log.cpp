@@ -1,4 +1,5 @@
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <chrono>
 #include <cstdio>
@@ -10,13 +11,19 @@ namespace platform {
 
 namespace {
 std::mutex& logMutex() {
-    static std::mutex m;
+    static std::mutex m; // not watched: a lock, free between tests
     return m;
 }
 std::function<void(const std::string&)>& logSink() {
     static std::function<void(const std::string&)> sink;
     return sink;
 }
+
+// A test that catches the log's lines gives them back to the standard error.
+[[maybe_unused]] const bool kSinkWatched = WatchedStates::watch("the log's sink", [] {
+    std::lock_guard<std::mutex> lock(logMutex());
+    return std::string(logSink() ? "set" : "the standard error");
+});
 } // namespace
 
 void log(const std::string& line) {

@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 // Until a thread is bound, no thread is the main one to check against.
-std::atomic<bool> loopBound{false};
+std::atomic<bool> loopBound{false}; // not watched: set once, when the main thread is bound
 } // namespace
 
 void Timer::invalidate() {

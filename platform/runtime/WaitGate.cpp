@@ -72,7 +72,8 @@ WaitGate* WaitGate::fromEnvironment() {
 
 WaitGate* WaitGate::map(const std::string& path) {
     // Mapped for the rest of the process: a server's thread may sleep in it to the end.
-    static std::mutex mutex;
+    static std::mutex mutex; // not watched: a lock, free between tests
+    // not watched: the gates of the test program's own processes, mapped once by name
     static auto* gates = new std::map<std::string, WaitGate*>();
     std::lock_guard lock(mutex);
     if (auto known = gates->find(path); known != gates->end()) return known->second;

@@ -18,7 +18,8 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry* shared = new Registry(); // lives for the process: a state may register late
+    // not watched: the list of what is watched itself (lives for the process: a state may register late)
+    static Registry* shared = new Registry();
     return *shared;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -29,5 +30,17 @@ public:
     // Every registered state's text now, in the order they were registered.
     static std::vector<Text> look();
 };
+
+// Makes a T that lives for the process (it is never destroyed: a thread or a late registrant
+// may still reach it at exit) and registers it in the same statement, so that a single
+// instance cannot be made without saying how it is told:
+//     static Foo& shared = platform::watchedInstance<Foo>("the foo", [](Foo& foo) { return foo.told(); });
+// `describe` takes the locks its state needs.
+template <class T, class... Args>
+T& watchedInstance(std::string name, std::function<std::string(T&)> describe, Args&&... args) {
+    T* made = new T(std::forward<Args>(args)...);
+    WatchedStates::watch(std::move(name), [made, describe = std::move(describe)] { return describe(*made); });
+    return *made;
+}
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/WatchedStates.h"
+
 #include <string>
 #include <utility>
 
@@ -17,6 +19,8 @@ private:
     // Main thread only.
     static std::string& slot() {
         static std::string value;
+        [[maybe_unused]] static const bool watched =
+            WatchedStates::watch("the advertising identifier", [] { return std::string(value); });
         return value;
     }
 };

@@ -1,3 +1,4 @@
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/Device.h"
 
 #include <cstdio>
@@ -7,13 +8,14 @@
 #include <mutex>
 #include <sstream>
 #include <sys/utsname.h>
+#include <type_traits>
 
 namespace platform {
 
 namespace {
 
 std::mutex& factsMutex() {
-    static std::mutex mutex;
+    static std::mutex mutex; // not watched: a lock, free between tests
     return mutex;
 }
 DeviceFacts& overrides() {
@@ -24,6 +26,26 @@ std::string& carrier() {
     static auto* name = new std::string();
     return *name;
 }
+
+template <class T> std::string toldFact(const std::optional<T>& fact) {
+    if (!fact) return "-";
+    if constexpr (std::is_same_v<T, std::string>)
+        return *fact;
+    else
+        return std::to_string(*fact);
+}
+
+// The facts a test set in place of the machine's, and the carrier's name.
+[[maybe_unused]] const bool kFactsWatched = WatchedStates::watch("the device facts set", [] {
+    std::lock_guard<std::mutex> lock(factsMutex());
+    const DeviceFacts& f = overrides();
+    std::string text;
+    for (const auto* fact :
+         {&f.model, &f.machine, &f.systemName, &f.systemVersion, &f.uniqueIdentifier, &f.carrierName})
+        text += toldFact(*fact) + "|";
+    return text + (f.networkStatus ? std::to_string(int(*f.networkStatus)) : "-") + "|" + toldFact(f.freeMemory) + "|" +
+           toldFact(f.batteryLevel) + "|" + toldFact(f.screenScale) + "\ncarrier " + carrier();
+});
 
 template <class T> std::optional<T> overridden(std::optional<T> DeviceFacts::*field) {
     std::lock_guard<std::mutex> lock(factsMutex());

@@ -1,6 +1,7 @@
 #include "platform/services/LocalNotifications.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <mutex>
 
@@ -8,13 +9,21 @@ namespace platform {
 
 namespace {
 std::mutex& listMutex() {
-    static std::mutex mutex;
+    static std::mutex mutex; // not watched: a lock, free between tests
     return mutex;
 }
 std::vector<LocalNotification>& list() {
     static auto* notifications = new std::vector<LocalNotification>();
     return *notifications;
 }
+
+[[maybe_unused]] const bool kListWatched = WatchedStates::watch("the scheduled notifications", [] {
+    std::lock_guard<std::mutex> lock(listMutex());
+    std::string text;
+    for (const auto& notification : list())
+        text += std::to_string(notification.fireDate) + " " + notification.body + "\n";
+    return text;
+});
 } // namespace
 
 void LocalNotifications::schedule(const LocalNotification& notification) {

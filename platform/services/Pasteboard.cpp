@@ -1,3 +1,4 @@
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/Pasteboard.h"
 
 #include <SDL.h>
@@ -10,7 +11,7 @@ namespace {
 constexpr const char* kGeneralName = "general";
 
 std::mutex& registryMutex() {
-    static std::mutex mutex;
+    static std::mutex mutex; // not watched: a lock, free between tests
     return mutex;
 }
 } // namespace
@@ -20,6 +21,20 @@ static std::map<std::string, std::unique_ptr<Pasteboard>>& boards() {
     static auto* boards = new std::map<std::string, std::unique_ptr<Pasteboard>>();
     return *boards;
 }
+
+// What each pasteboard holds (one made and empty is as one never made).
+[[maybe_unused]] static const bool kBoardsWatched = WatchedStates::watch("the pasteboards", [] {
+    std::vector<Pasteboard*> made;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        for (const auto& [name, board] : boards())
+            made.push_back(board.get());
+    }
+    std::string text;
+    for (const Pasteboard* board : made)
+        if (board->hasString()) text += board->name() + ": " + board->string() + "\n";
+    return text;
+});
 
 Pasteboard& Pasteboard::general() {
     return named(kGeneralName);

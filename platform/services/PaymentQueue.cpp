@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,7 +16,7 @@ namespace platform {
 namespace {
 
 std::mutex& settingsMutex() {
-    static std::mutex mutex;
+    static std::mutex mutex; // not watched: a lock, free between tests
     return mutex;
 }
 std::optional<StoreOutcome>& testOutcome() {
@@ -23,6 +24,14 @@ std::optional<StoreOutcome>& testOutcome() {
     return outcome;
 }
 std::atomic<bool> paymentsAllowed{true};
+
+// What a test chose for the store's answer and whether payments may be made.
+[[maybe_unused]] const bool kStoreWatched = WatchedStates::watch("the store's outcome and payments", [] {
+    std::lock_guard<std::mutex> lock(settingsMutex());
+    const auto& outcome = testOutcome();
+    return (outcome ? std::to_string(int(*outcome)) : std::string("none")) + " allowed " +
+           std::to_string(paymentsAllowed.load());
+});
 
 // The outcome in force: a test's choice, then the developer's environment, then Failed.
 StoreOutcome currentOutcome() {
@@ -66,6 +75,16 @@ std::vector<uint8_t> makeReceipt(const PaymentTransaction& t) {
 
 PaymentQueue& PaymentQueue::defaultQueue() {
     static auto* queue = new PaymentQueue(); // lives for the process: deliveries may be queued
+    // Its observers, what waits to be delivered, this run's purchases and the products known.
+    [[maybe_unused]] static const bool watched = WatchedStates::watch("the payment queue", [] {
+        std::lock_guard<std::mutex> lock(queue->mutex_);
+        std::string text = std::to_string(queue->observers_.size()) + " observers, " +
+                           std::to_string(queue->pending_.size()) + " pending, " +
+                           std::to_string(queue->products_.size()) + " products";
+        for (const auto& bought : queue->purchased_)
+            text += "\nbought " + bought.productIdentifier + " " + bought.transactionIdentifier;
+        return text;
+    });
     return *queue;
 }
 

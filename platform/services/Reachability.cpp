@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <atomic>
 #include <ifaddrs.h>
@@ -14,6 +15,8 @@ namespace {
 
 // -1 when no status is forced, else the forced NetworkStatus.
 std::atomic<int> forcedStatus{-1};
+[[maybe_unused]] const bool kForcedWatched =
+    WatchedStates::watch("the network status a test forces", [] { return std::to_string(forcedStatus.load()); });
 
 bool isLoopbackHost(const std::string& host) {
     return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <mutex>
 
@@ -19,6 +20,16 @@ State& state() {
     static auto* s = new State();
     return *s;
 }
+
+// The result a test chose and the texts composed.
+[[maybe_unused]] const bool kStateWatched = WatchedStates::watch("the text composer", [] {
+    State& shared = state();
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    std::string text = shared.testResult ? std::to_string(int(*shared.testResult)) : std::string("no result set");
+    for (const auto& request : shared.requests)
+        text += "\n" + request.body;
+    return text;
+});
 
 } // namespace
 

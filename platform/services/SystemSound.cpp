@@ -1,6 +1,7 @@
 #include "platform/services/SystemSound.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/Vibration.h"
 
 #include <SDL.h>
@@ -38,6 +39,14 @@ class Engine {
 public:
     static Engine& get() {
         static Engine* engine = new Engine();
+        // The sounds played (the sounds loaded are the bundle's, the same for every test).
+        [[maybe_unused]] static const bool watched = WatchedStates::watch("the sounds played", [] {
+            std::lock_guard<std::mutex> lock(engine->mutex_);
+            std::string text;
+            for (const auto& name : engine->played_)
+                text += name + "\n";
+            return text;
+        });
         return *engine;
     }
 

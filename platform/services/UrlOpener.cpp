@@ -1,6 +1,7 @@
 #include "platform/services/UrlOpener.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,7 +19,7 @@ namespace platform {
 namespace {
 
 std::mutex& stateMutex() {
-    static std::mutex mutex;
+    static std::mutex mutex; // not watched: a lock, free between tests
     return mutex;
 }
 
@@ -31,6 +32,15 @@ std::function<bool(const std::string&)>& launcherOverride() {
     static auto* launcher = new std::function<bool(const std::string&)>();
     return *launcher;
 }
+
+// The addresses opened and whether a test put its own browser in place.
+[[maybe_unused]] const bool kOpenedWatched = WatchedStates::watch("the addresses opened", [] {
+    std::lock_guard<std::mutex> lock(stateMutex());
+    std::string text = launcherOverride() ? "own browser" : "the system's browser";
+    for (const auto& record : records())
+        text += "\n" + record.url;
+    return text;
+});
 
 std::string schemeOf(const std::string& url) {
     auto colon = url.find(':');

@@ -1,6 +1,7 @@
 #include "platform/services/Vibration.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <atomic>
 
@@ -8,7 +9,9 @@ namespace platform {
 
 namespace {
 std::atomic<int> vibrations{0};
-}
+[[maybe_unused]] const bool kVibrationsWatched =
+    WatchedStates::watch("the vibrations", [] { return std::to_string(vibrations.load()); });
+} // namespace
 
 void Vibration::vibrate() {
     ++vibrations;

@@ -7,6 +7,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/AnimationArea.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/View.h"
@@ -36,10 +37,17 @@ struct AnimationContext {
 
 // Open animation blocks, innermost last (pointers stay valid while blocks nest).
 std::vector<std::unique_ptr<AnimationContext>> openBlocks;
-uint64_t nextBlockId = 1;
+uint64_t nextBlockId = 1; // not watched: a counter that only names blocks
 bool animationsEnabled = true;
 std::vector<bool> transactions;
-std::vector<std::weak_ptr<View>> animatingViews;
+std::vector<std::weak_ptr<View>> animatingViews; // not watched: the test's own views, ended by the run loop's timers
+// Whether animations are on, and the blocks and transactions a test left open (main thread
+// only, as the checks between tests are). The views still animating are the test's own, and
+// their animations end on the run loop's timers, which each test's fixture resets.
+[[maybe_unused]] const bool kAnimationsWatched = WatchedStates::watch("the animations", [] {
+    return std::string(animationsEnabled ? "enabled" : "disabled") + ", " + std::to_string(openBlocks.size()) +
+           " blocks open, " + std::to_string(transactions.size()) + " transactions";
+});
 
 double lerp(double a, double b, double t) {
     return a + (b - a) * t;

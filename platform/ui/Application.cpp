@@ -3,6 +3,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -22,6 +23,7 @@ namespace platform::ui {
 namespace {
 
 std::function<bool(const std::string&)>& urlOpener() {
+    // not watched: told with the application, in Application::shared
     static auto* opener = new std::function<bool(const std::string&)>();
     return *opener;
 }
@@ -70,6 +72,15 @@ void collectTextInputs(View& view, std::vector<View*>& out) {
 
 Application& Application::shared() {
     static Application* app = new Application();
+    // What a test may set on the application and leave: its delegate, its keys' actions, its
+    // state, the badge and the indicators.
+    [[maybe_unused]] static const bool watched = WatchedStates::watch("the application", [] {
+        return std::string(app->delegate_ ? "delegate" : "no delegate") + (app->escapeAction_ ? ", escape" : "") +
+               (app->returnAction_ ? ", return" : "") + ", state " + std::to_string(int(app->state_)) + ", badge " +
+               std::to_string(app->badgeNumber_) + (app->idleTimerDisabled_ ? ", idle timer off" : "") +
+               (app->networkActivityVisible_ ? ", network activity shown" : "") +
+               (urlOpener() ? ", own address opener" : "");
+    });
     return *app;
 }
 

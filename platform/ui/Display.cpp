@@ -7,7 +7,7 @@ namespace platform::ui {
 
 namespace {
 
-std::atomic<uint64_t> changes{0};
+std::atomic<uint64_t> changes{0}; // not watched: a count of changes that the next frame draws, whatever the test
 
 struct Gathered {
     std::mutex mutex;
@@ -16,7 +16,7 @@ struct Gathered {
 };
 
 Gathered& gathered() {
-    static Gathered g;
+    static Gathered g; // not watched: the area the next frame draws, emptied as it is drawn
     return g;
 }
 

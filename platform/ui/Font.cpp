@@ -22,6 +22,7 @@ const char* const boldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.t
 // Opened fonts live for the process: the map is never destroyed, so the fonts stay
 // reachable (and the renderer may hold a handle at any time).
 std::map<std::pair<bool, int>, TTF_Font*>& fontCache() {
+    // not watched: the fonts opened, by face and size, the same for every test
     static auto* cache = new std::map<std::pair<bool, int>, TTF_Font*>();
     return *cache;
 }
@@ -30,7 +31,8 @@ std::map<std::pair<bool, int>, TTF_Font*>& fontCache() {
 // bytes. A size opened from the file keeps its own descriptor on it for the process, and a
 // client that draws many sizes held one open file for each. Needs ttfMutex held.
 const std::string* faceBytes(bool bold) {
-    static auto* faces = new std::map<bool, std::optional<std::string>>(); // lives with the fonts
+    // not watched: the faces found once in the bundle (lives with the fonts)
+    static auto* faces = new std::map<bool, std::optional<std::string>>();
     auto found = faces->find(bold);
     if (found == faces->end()) {
         std::ifstream in(bold ? boldFile : regularFile, std::ios::binary);
@@ -43,8 +45,8 @@ const std::string* faceBytes(bool bold) {
 
 // Needs ttfMutex held.
 TTF_Font* openFont(bool bold, int pixels) {
-    static bool initialised = false;
-    static bool available = false;
+    static bool initialised = false; // not watched: the font library's start, once for the process
+    static bool available = false;   // not watched: the font library's start, once for the process
     if (!initialised) {
         initialised = true;
         available = TTF_WasInit() > 0 || TTF_Init() == 0;
@@ -90,7 +92,7 @@ Font Font::named(const std::string& name, double size) {
 }
 
 std::mutex& Font::ttfMutex() {
-    static auto* mutex = new std::mutex();
+    static auto* mutex = new std::mutex(); // not watched: a lock, free between tests
     return *mutex;
 }
 

@@ -19,7 +19,7 @@ namespace platform::ui {
 namespace {
 
 void initImageLibrary() {
-    static std::once_flag once;
+    static std::once_flag once; // not watched: the image library's start, once for the process
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
@@ -51,8 +51,9 @@ struct VectorStream {
     }
 };
 
-std::mutex cacheMutex;
+std::mutex cacheMutex; // not watched: a lock, free between tests
 std::map<std::string, ImagePtr>& namedCache() {
+    // not watched: pictures read from the bundle, the same whichever test read them first
     static auto* cache = new std::map<std::string, ImagePtr>();
     return *cache;
 }

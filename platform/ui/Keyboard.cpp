@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Screen.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 bool visible = false;
 KeyboardModel currentModel = KeyboardModel::OnScreen;
+// Main thread only, as the checks between tests are.
+[[maybe_unused]] const bool kKeyboardWatched = WatchedStates::watch("the keyboard", [] {
+    return std::string(visible ? "up" : "down") + (currentModel == KeyboardModel::OnScreen ? ", on screen" : ", none");
+});
 constexpr double animationDuration = 0.25;
 
 platform::Value userInfo() {

@@ -1,3 +1,4 @@
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/OverlayStack.h"
 
 #include "platform/ui/Screen.h"
@@ -20,8 +21,13 @@ std::vector<Entry>& entries() {
     return *stack;
 }
 
+// The panels shown over the screens (main thread only).
+[[maybe_unused]] const bool kOverlaysWatched =
+    WatchedStates::watch("the overlays shown", [] { return std::to_string(entries().size()); });
+
 // The key window before the first panel came up, made key again when the last one goes.
 std::weak_ptr<View>& previousKey() {
+    // not watched: the window made key again when the last overlay goes, told by the overlays shown
     static auto* window = new std::weak_ptr<View>;
     return *window;
 }

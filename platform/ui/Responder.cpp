@@ -1,5 +1,6 @@
 #include "platform/ui/Responder.h"
 
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/Keyboard.h"
 
 namespace platform::ui {
@@ -9,6 +10,9 @@ Responder* current = nullptr;
 // Set while the first responder moves from one responder to another, so the keyboard
 // does not go down and up again between two text inputs.
 bool handingOver = false;
+[[maybe_unused]] const bool kFirstResponderWatched = WatchedStates::watch("the first responder", [] {
+    return std::string(current ? "set" : "none") + (handingOver ? ", handing over" : "");
+});
 } // namespace
 
 Responder::~Responder() {

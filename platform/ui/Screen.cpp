@@ -1,5 +1,6 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/Display.h"
 
 #include <atomic>
@@ -9,6 +10,9 @@ namespace platform::ui {
 namespace {
 std::atomic<Idiom> currentIdiom{Idiom::Phone};
 std::atomic<double> currentScale{1.0};
+[[maybe_unused]] const bool kScreenWatched = WatchedStates::watch("the screen's idiom and scale", [] {
+    return std::to_string(int(currentIdiom.load())) + " " + std::to_string(currentScale.load());
+});
 } // namespace
 
 Idiom Screen::idiom() {

@@ -1,3 +1,4 @@
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/SystemWords.h"
 
 #include <mutex>
@@ -11,23 +12,36 @@ struct Given {
     std::map<SystemWord, std::string> words;
 };
 
-Given& given() {
-    static Given shared;
+std::string told(Given& shared) {
+    std::lock_guard lock(shared.mutex);
+    std::string text;
+    for (const auto& [word, said] : shared.words)
+        text += std::to_string(int(word)) + " " + said + "\n";
+    return text;
+}
+
+Given& kept() {
+    static Given& shared = platform::watchedInstance<Given>("the system's words", told);
     return shared;
 }
 
 } // namespace
 
+std::map<SystemWord, std::string> SystemWords::given() {
+    std::lock_guard lock(kept().mutex);
+    return kept().words;
+}
+
 void SystemWords::set(std::map<SystemWord, std::string> words) {
-    std::lock_guard lock(given().mutex);
-    given().words = std::move(words);
+    std::lock_guard lock(kept().mutex);
+    kept().words = std::move(words);
 }
 
 std::string SystemWords::text(SystemWord word) {
     {
-        std::lock_guard lock(given().mutex);
-        const auto found = given().words.find(word);
-        if (found != given().words.end() && !found->second.empty()) return found->second;
+        std::lock_guard lock(kept().mutex);
+        const auto found = kept().words.find(word);
+        if (found != kept().words.end() && !found->second.empty()) return found->second;
     }
     return sign(word);
 }

@@ -35,6 +35,8 @@ class SystemWords {
 public:
     // Replaces every word given before.
     static void set(std::map<SystemWord, std::string> words);
+    // Every word given, as last set.
+    static std::map<SystemWord, std::string> given();
     // The word given for it, else its sign.
     static std::string text(SystemWord word);
     static std::string sign(SystemWord word);

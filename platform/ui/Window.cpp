@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/ViewController.h"
 
@@ -15,6 +16,10 @@ std::vector<std::shared_ptr<Window>>& shownWindows() {
     return *windows;
 }
 Window* key = nullptr;
+// The windows shown and whether one is the key window (main thread only).
+[[maybe_unused]] const bool kWindowsWatched = WatchedStates::watch("the windows shown", [] {
+    return std::to_string(shownWindows().size()) + (key ? " with a key window" : " without a key window");
+});
 } // namespace
 
 Window::Window(Rect frame) : View(frame) {

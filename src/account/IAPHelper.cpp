@@ -6,6 +6,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <algorithm>
 
@@ -15,6 +16,14 @@ IAPHelper::IAPHelper(std::set<std::string> productIdentifiers) : productIdentifi
 
 KavoIAPHelper& KavoIAPHelper::sharedHelper() {
     static KavoIAPHelper* instance = new KavoIAPHelper(); // the queue may call it until the process ends
+    // Main thread only, as the checks between tests are.
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the store helper", [] {
+        std::string text =
+            std::to_string(instance->products().size()) + " products" + (instance->requestInFlight() ? ", asking" : "");
+        for (const auto& identifier : instance->productIdentifiers())
+            text += "\n" + identifier;
+        return text;
+    });
     return *instance;
 }
 

@@ -316,7 +316,7 @@ void ShopView::doCloseThisView() {
 }
 
 const std::shared_ptr<ui::TableView>& ShopView::tableOfTab(int tab) const {
-    static const std::shared_ptr<ui::TableView> none;
+    static const std::shared_ptr<ui::TableView> none; // not watched: an empty pointer, never set
     if (tab < kTabNapZel || tab > kTabLichSu) return none;
     return tables_[size_t(tab - 1)];
 }

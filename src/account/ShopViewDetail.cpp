@@ -11,6 +11,7 @@
 #include "platform/foundation/TextFormat.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextView.h"
 #include "portal/GlobalService.h"
@@ -29,6 +30,9 @@ std::atomic<int32_t>& sharedPrice() {
     static std::atomic<int32_t> price{0};
     return price;
 }
+
+[[maybe_unused]] const bool kPriceWatched =
+    platform::WatchedStates::watch("the shop detail's price", [] { return std::to_string(sharedPrice().load()); });
 
 // A phone frame, doubled on a tablet.
 ui::Rect twice(ui::Rect phone) {

@@ -6,6 +6,7 @@
 #include "app/UIController.h"
 #include "platform/foundation/TextFormat.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/PaymentQueue.h"
 #include "platform/services/SmsComposer.h"
 #include "portal/GlobalService.h"
@@ -50,6 +51,14 @@ std::set<std::string>& receiptsSentAgain() {
     return receipts;
 }
 
+// Main thread only, as the checks between tests are.
+[[maybe_unused]] const bool kReceiptsWatched = platform::WatchedStates::watch("the receipts sent again", [] {
+    std::string text;
+    for (const auto& receipt : receiptsSentAgain())
+        text += receipt + "\n";
+    return text;
+});
+
 } // namespace
 
 void TopupActions::resendPendingReceipts() {
@@ -59,6 +68,10 @@ void TopupActions::resendPendingReceipts() {
     for (const auto& receipt : PendingReceipts::receiptsOf(PendingReceipts::currentUser()))
         if (receiptsSentAgain().insert(receipt).second)
             GlobalService::getInstance().sendReceiptString(storeChannel, receipt);
+}
+
+void TopupActions::forgetReceiptsSentAgain() {
+    receiptsSentAgain().clear();
 }
 
 bool TopupActions::takeAnswerToReceiptSentAgain(const std::string& receipt) {

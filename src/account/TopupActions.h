@@ -38,6 +38,8 @@ public:
     // True once for the answer to a receipt sent again at this sign-in: its refusal
     // was shown to the player when it first came.
     static bool takeAnswerToReceiptSentAgain(const std::string& receipt);
+    // None waits for an answer, as before the first sign-in.
+    static void forgetReceiptsSentAgain();
     // Shows the store's failure, except for the buyer's own cancel.
     static void showFailure(const platform::Notification& failed);
 

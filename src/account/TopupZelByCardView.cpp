@@ -33,6 +33,7 @@ TopupZelByCardView::TopupZelByCardView(ui::Rect frame) : ui::View(frame) {
 namespace {
 // Every form still alive, the shop's and the top-up panels'.
 std::vector<std::weak_ptr<TopupZelByCardView>>& liveForms() {
+    // not watched: weak references to the forms alive, each gone with its form
     static std::vector<std::weak_ptr<TopupZelByCardView>> forms;
     return forms;
 }

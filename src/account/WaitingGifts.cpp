@@ -3,6 +3,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MainThreadCheck.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +22,14 @@ std::deque<Gift>& gifts() {
     static std::deque<Gift> waiting;
     return waiting;
 }
+
+// Main thread only, as the checks between tests are.
+[[maybe_unused]] const bool kGiftsWatched = platform::WatchedStates::watch("the gifts waiting", [] {
+    std::string text;
+    for (const auto& gift : gifts())
+        text += std::to_string(gift.price) + " to " + gift.receiver + "\n";
+    return text;
+});
 
 // A letter or a digit: what a name standing inside a longer word touches.
 bool partOfWord(char32_t c) {

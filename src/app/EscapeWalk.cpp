@@ -21,12 +21,12 @@ namespace ui = platform::ui;
 namespace {
 
 std::map<std::string, int>& closed() {
-    static std::map<std::string, int> kinds;
+    static std::map<std::string, int> kinds; // not watched: a tally of the whole run, read as a difference
     return kinds;
 }
 
 std::map<std::string, int>& kept() {
-    static std::map<std::string, int> kinds;
+    static std::map<std::string, int> kinds; // not watched: a tally of the whole run, read as a difference
     return kinds;
 }
 

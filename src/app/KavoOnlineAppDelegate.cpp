@@ -15,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/PaymentQueue.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -39,6 +40,8 @@ using platform::ui::ViewControllerPtr;
 namespace {
 
 std::atomic<bool> smsSwitch{false};
+[[maybe_unused]] const bool kSmsSwitchWatched =
+    platform::WatchedStates::watch("the text switch", [] { return std::to_string(smsSwitch.load()); });
 
 // The three switches the launch creates (on) when a fresh install has none.
 constexpr const char* kSwitchKeys[] = {"savedRung", "savedInviting", "savedSound"};
@@ -65,6 +68,14 @@ double longSide() {
 
 KavoOnlineAppDelegate& KavoOnlineAppDelegate::getInstance() {
     static KavoOnlineAppDelegate delegate;
+    // Its window and screens, once made, and what a test may set on it (main thread only).
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the application's delegate", [] {
+        const auto& navigation = delegate.navigationController_;
+        return std::string(delegate.window_ ? "window" : "no window") + ", " +
+               (navigation ? std::to_string(navigation->viewControllers().size()) + " screens" : "no screens") +
+               (delegate.rootScreenMaker_ ? ", own first screen" : "") + (delegate.session_ ? ", a session" : "") +
+               ", " + std::to_string(delegate.heldEscapes_) + " escapes held";
+    });
     return delegate;
 }
 
@@ -93,7 +104,7 @@ void KavoOnlineAppDelegate::didFinishLaunching(platform::ui::Application& app) {
     platform::removeInterruptedWrites(ImageCache::sharedImageCache().getCacheDirectoryName());
     app.setApplicationIconBadgeNumber(0);
     setSwitchOnSMS(true);
-    static bool hooksInstalled = false;
+    static bool hooksInstalled = false; // not watched: the hooks go in at the first start and stay
     if (!hooksInstalled) {
         // The picture cache's requests and the SMS-sent report reach the server from here on.
         GlobalService::installRequestHooks();

@@ -5,6 +5,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -51,6 +52,17 @@ void takeOut(std::deque<std::shared_ptr<KavoMessage>>& list, const std::function
 
 MailStore& MailStore::shared() {
     static MailStore store;
+    // The mails kept and whose they are, and whether a save waits.
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the mail store", [] {
+        std::lock_guard lock(store.mutex_);
+        std::string text = "owner " + (store.owner_ ? std::to_string(*store.owner_) : std::string("none")) +
+                           (store.pending_ ? ", save pending" : "") + (store.timerScheduled_ ? ", timer set" : "");
+        for (const auto& mail : store.list_)
+            if (mail)
+                text += "\n" + std::to_string(mail->fromID()) + " " + std::to_string(mail->type()) + " " +
+                        std::to_string(mail->time()) + " " + std::to_string(mail->isRead()) + " " + mail->message();
+        return text;
+    });
     return store;
 }
 

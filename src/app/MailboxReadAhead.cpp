@@ -3,6 +3,7 @@
 #include "app/MailStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -32,6 +33,10 @@ struct MailboxReadAhead::Read {
 
 MailboxReadAhead& MailboxReadAhead::shared() {
     static MailboxReadAhead readAhead;
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the mailbox read ahead", [] {
+        std::lock_guard lock(readAhead.mutex_);
+        return std::string(readAhead.current_ ? "a read kept" : "none");
+    });
     return readAhead;
 }
 

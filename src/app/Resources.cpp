@@ -106,7 +106,8 @@ Resources& Resources::getInstance() {
     // is told as the one its code would load: loading the chosen language, as the application
     // does when it starts, changes nothing another test reads.
     [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("Resources' language and names", [] {
-        static std::map<std::string, std::string> wouldLoad; // by bundle and code: read once
+        // not watched: what each table would load, by bundle and code: read once
+        static std::map<std::string, std::string> wouldLoad;
         const std::string code = instance.currentLanguage();
         const auto table = instance.kavoLanguage();
         std::string texts;

@@ -3,6 +3,7 @@
 #include "app/Text.h"
 #include "app/UIController.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <mutex>
 
@@ -19,6 +20,11 @@ Reporter& reporter() {
     static Reporter shared;
     return shared;
 }
+
+[[maybe_unused]] const bool kReporterWatched = platform::WatchedStates::watch("the text report", [] {
+    std::lock_guard lock(reporter().mutex);
+    return std::string(reporter().report ? "set" : "none");
+});
 
 } // namespace
 

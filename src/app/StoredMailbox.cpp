@@ -2,6 +2,7 @@
 
 #include "app/MailStore.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <malloc.h>
 #include <mutex>
@@ -23,11 +24,15 @@ bool isDropped(const std::atomic<bool>* dropped) {
 
 // The tests' hook, set and called from any thread; never destroyed, so that a read still
 // running at the exit finds it.
-std::mutex hookMutex;
+std::mutex hookMutex; // not watched: a lock, free between tests
 std::function<void(StoredMailbox::TestMoment, size_t)>& testHook() {
     static auto* hook = new std::function<void(StoredMailbox::TestMoment, size_t)>();
     return *hook;
 }
+[[maybe_unused]] const bool kHookWatched = platform::WatchedStates::watch("the stored mailbox's test hook", [] {
+    std::lock_guard<std::mutex> lock(hookMutex);
+    return std::string(testHook() ? "set" : "none");
+});
 
 void tellTestHook(StoredMailbox::TestMoment moment, size_t mails) {
     std::function<void(StoredMailbox::TestMoment, size_t)> hook;

@@ -8,6 +8,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MainThreadCheck.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/SystemSound.h"
 #include "platform/ui/Screen.h"
 
@@ -35,15 +36,27 @@ struct SharedState {
     std::shared_ptr<platform::ui::Button> btnAlertMessage;
 };
 
+// The signed-in player, the titles and the switches, told between tests.
+std::string told(SharedState& shared) {
+    std::lock_guard lock(shared.mutex);
+    const auto& me = shared.myInfo;
+    return "player " +
+           (me ? std::to_string(me->IDDB()) + " " + me->name() + " " + std::to_string(me->money()) : "none") +
+           "\ngame title " + shared.gameTitle + "\nserver " + shared.serverInfo + "\ngame type " +
+           std::to_string(shared.gameType.load()) + "\nrung " + std::to_string(shared.rung.load()) + " inviting " +
+           std::to_string(shared.inviting.load()) + " sound " + std::to_string(shared.sound.load()) + "\nmail button " +
+           (shared.btnAlertMessage ? "set" : "none");
+}
+
 SharedState& state() {
-    static SharedState shared;
+    static SharedState& shared = platform::watchedInstance<SharedState>("the UI controller's state", told);
     return shared;
 }
 
 } // namespace
 
 UIController& UIController::getInstance() {
-    static UIController instance;
+    static UIController instance; // not watched: it holds no fields; what it keeps is the state above
     return instance;
 }
 

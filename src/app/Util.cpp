@@ -11,6 +11,7 @@
 #include "platform/foundation/TextFormat.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/Device.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/SystemSound.h"
@@ -325,6 +326,15 @@ std::map<ViewKey, BoundedWait, std::owner_less<ViewKey>>& boundedWaits() {
     static std::map<ViewKey, BoundedWait, std::owner_less<ViewKey>> waits;
     return waits;
 }
+
+// The waits still running, on views still alive (an ended one is dropped at the next wait's
+// start); main thread only, as the checks between tests are.
+[[maybe_unused]] const bool kBoundedWaitsWatched = platform::WatchedStates::watch("the bounded waits", [] {
+    size_t running = 0;
+    for (const auto& [view, wait] : boundedWaits())
+        running += !view.expired() && wait.timer->isValid();
+    return std::to_string(running);
+});
 
 // Stops the view's pending hide, so it cannot take away a spinner shown after it was set.
 void cancelHideTimer(const ui::ViewPtr& view) {

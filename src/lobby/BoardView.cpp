@@ -13,6 +13,7 @@
 #include "lobby/TableEntry.h"
 #include "lobby/UICustomSlider.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 #include "portal/GlobalService.h"
 
 #include <algorithm>
@@ -26,6 +27,10 @@ namespace {
 
 std::atomic<int> gType{0};
 std::atomic<int> gNumOfTouchUp{0};
+[[maybe_unused]] const bool kBoardChoiceWatched =
+    platform::WatchedStates::watch("the board list's game and touches", [] {
+        return std::to_string(gType.load()) + " " + std::to_string(gNumOfTouchUp.load());
+    });
 
 constexpr const char* kCellIdentifier = "cellBoardList";
 // What the list asks for: every stake, forty boards.

@@ -8,7 +8,9 @@
 #include "lobby/BoardView.h"
 #include "lobby/LobbyLayout.h"
 #include "lobby/TableEntry.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Text.h"
+#include "platform/runtime/WatchedStates.h"
 #include "portal/GlobalService.h"
 #include "table/registry/GameRecords.h"
 
@@ -29,8 +31,12 @@ constexpr const char* kRoomCellId = "RoomCellIdentifier";
 const char* const kLevelKeys[] = {"KAVO_roomLevel0", "KAVO_roomLevel1", "KAVO_roomLevel2"};
 const char* const kLevelImages[] = {"phong-binh-dan.png", "phong-dai-gia.png", "phong-vip.png"};
 
-std::mutex gRoomNameMutex;
+std::mutex gRoomNameMutex; // not watched: a lock, free between tests
 platform::Value gRoomName;
+[[maybe_unused]] const bool kRoomNameWatched = platform::WatchedStates::watch("the room's name", [] {
+    std::lock_guard lock(gRoomNameMutex);
+    return platform::toJson(gRoomName);
+});
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "net/FrameReader.h"
 #include "net/TEA.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 
 #include <cerrno>
 #include <chrono>
@@ -351,6 +352,15 @@ void runConnection(StatePtr state, ConnectionPtr connection, std::string host, u
 
 MobileClient& MobileClient::getInstance() {
     static MobileClient* instance = new MobileClient(); // lives for the process
+    // The client the portal's screens share: its listener, the messages queued, whether a
+    // connection is open and the time a connect may take.
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the portal's client", [] {
+        const auto& state = *instance->state_;
+        std::lock_guard lock(state.mutex);
+        return std::string(state.listener ? "listener" : "no listener") + ", " + std::to_string(state.queue.size()) +
+               " queued, " + (state.connection ? "connected" : "not connected") + ", connect within " +
+               std::to_string(state.connectTimeout);
+    });
     return *instance;
 }
 

@@ -1,11 +1,17 @@
 #include "portal/DispatchRecord.h"
 
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 
 namespace kavo {
 
 DispatchRecord& DispatchRecord::shared() {
     static DispatchRecord record;
+    // Main thread only, as the checks between tests are.
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the dispatch record", [] {
+        return std::string(record.recording_ ? "recording, " : "") + std::to_string(record.commands_.size()) +
+               " commands";
+    });
     return record;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MainThreadCheck.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "portal/GlobalMessageHandler.h"
 #include "portal/GlobalService.h"
 
@@ -32,8 +33,15 @@ struct Registry {
     std::atomic<bool> isTryGetIPFromWap{false};
 };
 
+// The games' handlers registered, and whether the address is being asked of the carrier.
+std::string told(Registry& shared) {
+    std::lock_guard lock(shared.mutex);
+    return std::to_string(shared.handlers.size()) + " game handlers, asking the carrier " +
+           std::to_string(shared.isTryGetIPFromWap.load());
+}
+
 Registry& registry() {
-    static Registry shared;
+    static Registry& shared = platform::watchedInstance<Registry>("the games' handlers", told);
     return shared;
 }
 
@@ -41,6 +49,11 @@ Registry& registry() {
 
 GlobalLogicHandler& GlobalLogicHandler::getInstance() {
     static GlobalLogicHandler instance;
+    // The boards listed last and the highest stake (main thread only, as the checks are).
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the portal's board list", [] {
+        return std::to_string(instance.boardList_.size()) + " boards, highest stake " +
+               std::to_string(instance.maxBetValue_);
+    });
     return instance;
 }
 
@@ -56,6 +69,12 @@ void GlobalLogicHandler::addGameMessageHandler(std::shared_ptr<IGameMessageHandl
     std::lock_guard lock(registry().mutex);
     auto& handlers = registry().handlers;
     if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end()) handlers.push_back(std::move(handler));
+}
+
+void GlobalLogicHandler::keepFirstGameMessageHandlers(size_t count) {
+    std::lock_guard lock(registry().mutex);
+    auto& handlers = registry().handlers;
+    if (handlers.size() > count) handlers.resize(count);
 }
 
 std::shared_ptr<IGameMessageHandler> GlobalLogicHandler::lastGameMessageHandlerFor(int8_t gameType) {
@@ -203,6 +222,11 @@ void GlobalLogicHandler::onLoadBoardList(std::vector<std::shared_ptr<Board>> boa
         maxBetValue_ = maxBet;
         loadBoardList();
     });
+}
+
+void GlobalLogicHandler::forgetBoardList() {
+    boardList_.clear();
+    maxBetValue_ = 0;
 }
 
 std::vector<std::shared_ptr<Board>> GlobalLogicHandler::boardList() const {

@@ -54,6 +54,8 @@ public:
     static std::vector<std::shared_ptr<IGameMessageHandler>> getGameMessageHandlers();
     // Appends the handler unless it is registered already.
     void addGameMessageHandler(std::shared_ptr<IGameMessageHandler> handler);
+    // Keeps the first `count` handlers registered and drops the later ones.
+    static void keepFirstGameMessageHandlers(size_t count);
     // The last registered handler that accepts the type, or nullptr.
     static std::shared_ptr<IGameMessageHandler> lastGameMessageHandlerFor(int8_t gameType);
 
@@ -263,6 +265,8 @@ public:
 
     // The rows and highest stake of the last board-list reply (main thread).
     std::vector<std::shared_ptr<Board>> boardList() const;
+    // No board listed, as before the first list (main thread).
+    void forgetBoardList();
     int32_t maxBetValue() const;
 
     // "http://" in front of an address that lacks it.

@@ -4,6 +4,7 @@
 #include "app/UIController.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "portal/DispatchRecord.h"
 #include "portal/GlobalService.h"
 
@@ -26,6 +27,12 @@ constexpr int16_t kGlobalCommands[] = {
 
 GlobalMessageHandler& GlobalMessageHandler::getInstance() {
     static GlobalMessageHandler instance;
+    // The game's handler and the logic handler in force.
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the portal's message handler", [] {
+        std::lock_guard lock(instance.gameHandlerMutex_);
+        return std::string(instance.gameMessageHandler_ ? "a game handler" : "no game handler") +
+               (instance.logicHandler_.load() ? ", own logic handler" : "");
+    });
     return instance;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/Device.h"
 #include "portal/GlobalMessageHandler.h"
 #include "table/registry/GameRecords.h"
@@ -35,8 +36,16 @@ struct ServerAddress {
     std::atomic<int8_t> clientType{0};
 };
 
+// The portal's address as read, told between tests.
+std::string told(ServerAddress& shared) {
+    std::lock_guard lock(shared.mutex);
+    return std::string("ip ") + (shared.ipRead ? shared.ip : "not read") + " port " +
+           (shared.portRead ? std::to_string(shared.port) : "not read") + " client type " +
+           std::to_string(shared.clientType.load());
+}
+
 ServerAddress& address() {
-    static ServerAddress shared;
+    static ServerAddress& shared = platform::watchedInstance<ServerAddress>("the portal's address", told);
     return shared;
 }
 
@@ -62,6 +71,14 @@ std::string carrierName() {
 
 GlobalService& GlobalService::getInstance() {
     static GlobalService instance;
+    // The client a test put in place of the shared one, the listener of the connection, and a
+    // new password waiting for the server's yes.
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the portal service", [] {
+        std::lock_guard lock(instance.listenerMutex_);
+        return std::string(instance.session_.load() ? "own client" : "the shared client") +
+               (instance.connectOKListener_ ? ", a connect listener" : "") +
+               (instance.pendingNewPassword_ ? ", a new password pending" : "");
+    });
     return instance;
 }
 
@@ -91,6 +108,14 @@ void GlobalService::setIP(std::string ip) {
     std::lock_guard lock(a.mutex);
     a.ip = std::move(ip);
     a.ipRead = true;
+}
+
+void GlobalService::forgetAddress() {
+    auto& a = address();
+    std::lock_guard lock(a.mutex);
+    a.ipRead = a.portRead = false;
+    a.ip.clear();
+    a.port = 0;
 }
 
 int GlobalService::PORT() {

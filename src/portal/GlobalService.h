@@ -45,6 +45,8 @@ public:
     static void setIP(std::string ip);
     static int PORT();
     static void setPORT(int port);
+    // Back to the configuration's server, read again at its next use.
+    static void forgetAddress();
     // The bundle's "CFBundleVersion" and "Provider".
     static std::string VERSION();
     static int PROVIDER();

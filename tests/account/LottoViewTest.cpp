@@ -6,6 +6,7 @@
 #include "app/UIController.h"
 #include "app/widgets/CustomUIFont.h"
 #include "lobby/GameView.h"
+#include "net/MobileClient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "table/sheets/menuCuoc.h"
@@ -187,6 +188,8 @@ TEST(LotteryBoard, TabletButtonsFollowTheTabletRule) {
     EXPECT_NEAR(nine->frame().width(), 85.2, 0.01);
     EXPECT_NEAR(nine->frame().height(), 96, 0.01);
     EXPECT_EQ(lotto->scrollView()->contentSize().height, 1300);
+    // The board asked the portal for its draw as it was laid out, with no connection to send on.
+    MobileClient::getInstance().forgetQueuedMessages();
 }
 
 } // namespace

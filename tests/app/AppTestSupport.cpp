@@ -75,7 +75,8 @@ public:
 } // namespace
 
 AppEnvironment::AppEnvironment(const std::string& bundle)
-    : previousBundle_(platform::Bundle::main().path()), previousData_(platform::chosenDataDirectory()) {
+    : previousBundle_(platform::Bundle::main().path()), previousData_(platform::chosenDataDirectory()),
+      previousWords_(platform::ui::SystemWords::given()) {
     dropWhatIsShown();
     platform::Bundle::main().setMainPath(bundle);
     platform::ui::Image::clearCache();
@@ -92,6 +93,7 @@ AppEnvironment::~AppEnvironment() {
     platform::ui::Image::clearCache();
     platform::Bundle::main().setMainPath(previousBundle_);
     platform::setDataDirectory(previousData_);
+    platform::ui::SystemWords::set(previousWords_);
 }
 
 } // namespace kavo::test

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ui/SystemWords.h"
+
+#include <map>
 #include <string>
 
 namespace kavo::test {
@@ -37,6 +40,8 @@ public:
 private:
     std::string previousBundle_;
     std::string previousData_;
+    // The words a language load hands the platform: a table loaded here is the test's own.
+    std::map<platform::ui::SystemWord, std::string> previousWords_;
     TempFolder data_;
 };
 

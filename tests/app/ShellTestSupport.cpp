@@ -9,6 +9,7 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tests/support/client/SessionStates.h"
 
 namespace kavo::test {
 
@@ -37,6 +38,7 @@ void ShellTest::SetUp() {
 void ShellTest::TearDown() {
     resetViews();
     UIController::signOutListMessage();
+    putBackSessionStates();
     platform::RunLoop::main().reset();
     clock_.reset();
     environment_.reset();

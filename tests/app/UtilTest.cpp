@@ -189,6 +189,7 @@ TEST(Vibration, ThePhoneBuzzesOnlyWhileTheVibrationSwitchIsOn) {
     Util::callRung();
     EXPECT_EQ(platform::Vibration::count(), 1);
     UIController::setRung(false);
+    platform::Vibration::clearRecord();
 }
 
 TEST(ClientInformation, ADictionaryBecomesReadableJson) {

@@ -14,6 +14,7 @@
 #include "portal/GlobalService.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/client/SessionStates.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -98,7 +99,9 @@ public:
 
 } // namespace
 
-PortalEnvironment::PortalEnvironment() : previousData_(platform::chosenDataDirectory()) {
+PortalEnvironment::PortalEnvironment()
+    : previousData_(platform::chosenDataDirectory()),
+      previousHandlers_(GlobalLogicHandler::getGameMessageHandlers().size()) {
     platform::Bundle::main().setMainPath(PortalBundle::path());
     platform::setDataDirectory(data_.path());
     platform::UserDefaults::standard().reset();
@@ -124,6 +127,8 @@ PortalEnvironment::~PortalEnvironment() {
     runMainThread();
     GlobalService::getInstance().setSession(nullptr);
     resetAppState();
+    putBackSessionStates();
+    GlobalLogicHandler::keepFirstGameMessageHandlers(previousHandlers_);
     platform::RunLoop::main().reset();
     platform::Device::resetForTesting();
     platform::UserDefaults::standard().reset();

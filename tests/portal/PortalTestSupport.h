@@ -46,6 +46,8 @@ public:
 
 private:
     std::string previousData_;
+    // The games' handlers registered when the test began: those it registers are its own.
+    size_t previousHandlers_;
     TempFolder data_;
     RecordingClient client_;
 };

@@ -27,6 +27,7 @@
 #include "tests/support/SourceDir.h"
 #include "tests/support/client/KeptSheets.h"
 #include "tests/support/client/ReadableScreen.h"
+#include "tests/support/client/SessionStates.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -131,6 +132,7 @@ void TableTest::TearDown() {
     runMainThread();
     resetViews();
     resetAppState();
+    putBackSessionStates();
     GlobalService::getInstance().setSession(nullptr);
     platform::RunLoop::main().reset();
     clock_.reset();

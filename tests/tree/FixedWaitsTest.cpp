@@ -5,6 +5,7 @@
 // through runUntil and the other state waits, a negative check through nothingComesWithin
 // (tests/support/StateWaits.h).
 #include "tests/tree/FixedWaits.h"
+#include "tests/tree/SourceTokens.h"
 
 #include "tests/support/SourceDir.h"
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,21 +57,6 @@ std::vector<Allowed> readAllowed(std::string& faults) {
     return list;
 }
 
-std::string textOf(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Every fixed wait of the tests and the drive scripts, with the text of its line.
 struct Found {
     FixedWait wait;
@@ -90,7 +75,7 @@ std::vector<Found> fixedWaitsOfTheTree(int& files) {
         if (ext != ".cpp" && ext != ".h" && ext != ".drive") continue;
         ++files;
         const std::string file = fs::relative(path, sourceDir()).string();
-        const std::string text = textOf(path);
+        const std::string text = textOf(path.string());
         const auto lines = linesOf(text);
         for (FixedWait& wait : ext == ".drive" ? fixedWaitsInScript(file, text) : fixedWaitsInSource(file, text)) {
             const std::string line = wait.line >= 1 && size_t(wait.line) <= lines.size() ? lines[wait.line - 1] : "";

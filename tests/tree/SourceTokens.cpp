@@ -1,6 +1,8 @@
 #include "tests/tree/SourceTokens.h"
 
 #include <cctype>
+#include <fstream>
+#include <sstream>
 
 namespace kavo::test {
 namespace {
@@ -179,6 +181,21 @@ private:
 
 std::vector<SourceToken> tokenize(const std::string& source) {
     return Reader(source).read();
+}
+
+std::string textOf(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 } // namespace kavo::test

@@ -22,4 +22,8 @@ struct SourceToken {
 
 std::vector<SourceToken> tokenize(const std::string& source);
 
+// A file's whole text ("" when it cannot be read), and a text's lines without their ends.
+std::string textOf(const std::string& path);
+std::vector<std::string> linesOf(const std::string& text);
+
 } // namespace kavo::test

@@ -1,5 +1,6 @@
 #include "app/widgets/CustomAlertBackground.h"
 
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -19,8 +20,15 @@ CustomAlertBackground::CustomAlertBackground(Rect frame) : Window(frame) {
 }
 
 std::shared_ptr<CustomAlertBackground> CustomAlertBackground::sharedInstance() {
-    static std::once_flag once;
+    static std::once_flag once; // not watched: the background's making, once for the process
     static std::shared_ptr<CustomAlertBackground> instance; // lives for the process
+    // Made at the first alert, which shows it: compared from the next test on.
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the alerts' background", [] {
+        return std::string(!instance               ? "not made"
+                           : instance->superview() ? "shown"
+                                                   : "kept") +
+               (instance && instance->vignetteBackground() ? ", vignette" : "");
+    });
     std::call_once(once, [] { instance = std::make_shared<CustomAlertBackground>(Screen::bounds()); });
     return instance;
 }

@@ -57,7 +57,8 @@ std::vector<std::filesystem::path> folderEntries(const std::string& folder) {
 } // namespace
 
 ImageCache& ImageCache::sharedImageCache() {
-    static ImageCache* instance = new ImageCache(); // lives for the process
+    // not watched: a cache of pictures, the same whichever test fetched them first (lives for the process)
+    static ImageCache* instance = new ImageCache();
     return *instance;
 }
 

@@ -9,6 +9,7 @@
 namespace kavo {
 
 BaiCaoLogicHandler& BaiCaoLogicHandler::getInstance() {
+    // not watched: it holds nothing a test can change: it hands messages to the table in force
     static BaiCaoLogicHandler instance;
     return instance;
 }

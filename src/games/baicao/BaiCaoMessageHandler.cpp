@@ -36,6 +36,7 @@ std::vector<BaiCaoHand> readHands(ReplyReader& reader, int count) {
 
 const std::shared_ptr<BaiCaoMessageHandler>& BaiCaoMessageHandler::getInstance() {
     static const std::shared_ptr<BaiCaoMessageHandler> instance = std::make_shared<BaiCaoMessageHandler>();
+    [[maybe_unused]] static const bool watched = watchGameHandler("the BaiCaoMessageHandler's logic", instance.get());
     return instance;
 }
 

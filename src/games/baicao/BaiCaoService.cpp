@@ -10,7 +10,7 @@ constexpr int16_t kForceFinish = 53;
 } // namespace
 
 BaiCaoService& BaiCaoService::getInstance() {
-    static BaiCaoService instance;
+    static BaiCaoService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

@@ -3,7 +3,7 @@
 namespace kavo {
 
 BauCuaService& BauCuaService::getInstance() {
-    static BauCuaService instance;
+    static BauCuaService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

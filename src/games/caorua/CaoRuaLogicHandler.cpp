@@ -43,6 +43,7 @@ void twin(std::function<void()> work) {
 } // namespace
 
 CaoRuaLogicHandler& CaoRuaLogicHandler::getInstance() {
+    // not watched: it holds nothing a test can change: it hands messages to the table in force
     static CaoRuaLogicHandler instance;
     return instance;
 }

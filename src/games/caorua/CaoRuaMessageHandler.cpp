@@ -29,6 +29,7 @@ bool readRecord(ReplyReader& reader, CaoRuaCardRecord& record) {
 
 const std::shared_ptr<CaoRuaMessageHandler>& CaoRuaMessageHandler::getInstance() {
     static const std::shared_ptr<CaoRuaMessageHandler> instance = std::make_shared<CaoRuaMessageHandler>();
+    [[maybe_unused]] static const bool watched = watchGameHandler("the CaoRuaMessageHandler's logic", instance.get());
     return instance;
 }
 

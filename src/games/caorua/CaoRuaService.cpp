@@ -12,7 +12,7 @@ constexpr int16_t kForceFinish = 53;
 } // namespace
 
 CaoRuaService& CaoRuaService::getInstance() {
-    static CaoRuaService instance;
+    static CaoRuaService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

@@ -5,7 +5,7 @@
 namespace kavo {
 
 CaroService& CaroService::getInstance() {
-    static CaroService instance;
+    static CaroService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

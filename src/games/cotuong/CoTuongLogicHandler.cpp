@@ -38,6 +38,7 @@ void twin(std::function<void()> work) {
 } // namespace
 
 CoTuongLogicHandler& CoTuongLogicHandler::getInstance() {
+    // not watched: it holds nothing a test can change: it hands messages to the table in force
     static CoTuongLogicHandler instance;
     return instance;
 }

@@ -45,6 +45,7 @@ bool readPieces(ReplyReader& reader, std::vector<PieceServer>& pieces) {
 
 const std::shared_ptr<CoTuongMessageHandler>& CoTuongMessageHandler::getInstance() {
     static const std::shared_ptr<CoTuongMessageHandler> instance = std::make_shared<CoTuongMessageHandler>();
+    [[maybe_unused]] static const bool watched = watchGameHandler("the CoTuongMessageHandler's logic", instance.get());
     return instance;
 }
 

@@ -22,6 +22,7 @@ void CoTuongService::send(int8_t roomId, int8_t boardId, std::initializer_list<i
 }
 
 CoTuongService& CoTuongService::getInstance() {
+    // not watched: it holds only the game command it is made with: it sends what it is asked
     static CoTuongService instance;
     return instance;
 }

@@ -9,7 +9,7 @@
 namespace kavo {
 
 namespace {
-std::atomic<int> nextTeamId{1};
+std::atomic<int> nextTeamId{1}; // not watched: a counter that only names teams
 } // namespace
 
 Team::Team(CCBoard* board, std::string name) : board_(board), name_(std::move(name)), id_(nextTeamId++) {}

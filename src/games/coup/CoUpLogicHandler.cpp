@@ -9,6 +9,7 @@
 namespace kavo {
 
 CoUpLogicHandler& CoUpLogicHandler::getInstance() {
+    // not watched: it holds nothing a test can change: it hands messages to the table in force
     static CoUpLogicHandler instance;
     return instance;
 }

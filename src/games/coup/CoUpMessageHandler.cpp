@@ -13,6 +13,7 @@ constexpr int8_t kEatPieces = 33;
 
 const std::shared_ptr<CoUpMessageHandler>& CoUpMessageHandler::getInstance() {
     static const std::shared_ptr<CoUpMessageHandler> instance = std::make_shared<CoUpMessageHandler>();
+    [[maybe_unused]] static const bool watched = watchGameHandler("the CoUpMessageHandler's logic", instance.get());
     return instance;
 }
 

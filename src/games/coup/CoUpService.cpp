@@ -3,6 +3,7 @@
 namespace kavo {
 
 CoUpService& CoUpService::getInstance() {
+    // not watched: it holds only the game command it is made with: it sends what it is asked
     static CoUpService instance;
     return instance;
 }

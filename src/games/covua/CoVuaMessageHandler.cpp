@@ -3,6 +3,7 @@
 namespace kavo {
 
 const std::shared_ptr<CoVuaMessageHandler>& CoVuaMessageHandler::getInstance() {
+    // not watched: it holds only the game type and name it is made with
     static const std::shared_ptr<CoVuaMessageHandler> instance = std::make_shared<CoVuaMessageHandler>();
     return instance;
 }

@@ -5,7 +5,7 @@
 namespace kavo {
 
 CoVuaService& CoVuaService::getInstance() {
-    static CoVuaService instance;
+    static CoVuaService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

@@ -50,6 +50,7 @@ void onTable(std::function<void(MauBinhView&)> work) {
 } // namespace
 
 MauBinhLogicHandler& MauBinhLogicHandler::getInstance() {
+    // not watched: it holds nothing a test can change: it hands messages to the table in force
     static MauBinhLogicHandler instance;
     return instance;
 }

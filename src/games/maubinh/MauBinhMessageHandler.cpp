@@ -41,6 +41,7 @@ std::vector<int8_t> readCards(ReplyReader& reader) {
 
 const std::shared_ptr<MauBinhMessageHandler>& MauBinhMessageHandler::getInstance() {
     static const std::shared_ptr<MauBinhMessageHandler> instance = std::make_shared<MauBinhMessageHandler>();
+    [[maybe_unused]] static const bool watched = watchGameHandler("the MauBinhMessageHandler's logic", instance.get());
     return instance;
 }
 

@@ -12,7 +12,7 @@ enum Sub : int8_t { kLimitTime = 10, kSortByOrder = 23, kSortByType = 24, kAutoA
 } // namespace
 
 MauBinhService& MauBinhService::getInstance() {
-    static MauBinhService instance;
+    static MauBinhService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

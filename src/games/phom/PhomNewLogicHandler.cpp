@@ -55,6 +55,7 @@ std::vector<int32_t> widened(const std::vector<int8_t>& bytes) {
 } // namespace
 
 PhomNewLogicHandler& PhomNewLogicHandler::getInstance() {
+    // not watched: it holds nothing a test can change: it hands messages to the table in force
     static PhomNewLogicHandler instance;
     return instance;
 }

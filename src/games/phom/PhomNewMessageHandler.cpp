@@ -71,6 +71,7 @@ PhomPlaying::PhomPlaying() {
 
 const std::shared_ptr<PhomNewMessageHandler>& PhomNewMessageHandler::getInstance() {
     static const std::shared_ptr<PhomNewMessageHandler> instance = std::make_shared<PhomNewMessageHandler>();
+    [[maybe_unused]] static const bool watched = watchGameHandler("the PhomNewMessageHandler's logic", instance.get());
     return instance;
 }
 

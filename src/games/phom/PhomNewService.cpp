@@ -24,7 +24,7 @@ Message meldMessage(int16_t command, int8_t roomId, int8_t boardId, const MeldHa
 } // namespace
 
 PhomNewService& PhomNewService::getInstance() {
-    static PhomNewService instance;
+    static PhomNewService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

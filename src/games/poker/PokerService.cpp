@@ -5,7 +5,7 @@
 namespace kavo {
 
 PokerService& PokerService::getInstance() {
-    static PokerService instance;
+    static PokerService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

@@ -5,7 +5,7 @@
 namespace kavo {
 
 TetrisService& TetrisService::getInstance() {
-    static TetrisService instance;
+    static TetrisService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

@@ -35,6 +35,7 @@ void twin(std::function<void()> work) {
 } // namespace
 
 TienLenLogicHandler& TienLenLogicHandler::getInstance() {
+    // not watched: it holds nothing a test can change: it hands messages to the table in force
     static TienLenLogicHandler instance;
     return instance;
 }

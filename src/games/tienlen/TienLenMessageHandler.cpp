@@ -34,6 +34,7 @@ std::vector<uint8_t> readCards(ReplyReader& reader) {
 
 const std::shared_ptr<TienLenMessageHandler>& TienLenMessageHandler::getInstance() {
     static const std::shared_ptr<TienLenMessageHandler> instance = std::make_shared<TienLenMessageHandler>();
+    [[maybe_unused]] static const bool watched = watchGameHandler("the TienLenMessageHandler's logic", instance.get());
     return instance;
 }
 

@@ -5,7 +5,7 @@
 namespace kavo {
 
 TienLenService& TienLenService::getInstance() {
-    static TienLenService instance;
+    static TienLenService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

@@ -12,6 +12,7 @@
 namespace kavo {
 
 TienLenMBLogicHandler& TienLenMBLogicHandler::getInstance() {
+    // not watched: it holds nothing a test can change: it hands messages to the table in force
     static TienLenMBLogicHandler instance;
     return instance;
 }

@@ -14,6 +14,8 @@ constexpr int kForceFinishCards = 13;
 
 const std::shared_ptr<TienLenMBMessageHandler>& TienLenMBMessageHandler::getInstance() {
     static const std::shared_ptr<TienLenMBMessageHandler> instance = std::make_shared<TienLenMBMessageHandler>();
+    [[maybe_unused]] static const bool watched =
+        watchGameHandler("the TienLenMBMessageHandler's logic", instance.get());
     return instance;
 }
 

@@ -6,7 +6,7 @@
 namespace kavo {
 
 TienLenMBService& TienLenMBService::getInstance() {
-    static TienLenMBService instance;
+    static TienLenMBService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

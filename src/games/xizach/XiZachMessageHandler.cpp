@@ -45,6 +45,7 @@ std::vector<XiZachHand> readHands(ReplyReader& reader, int count) {
 
 const std::shared_ptr<XiZachMessageHandler>& XiZachMessageHandler::getInstance() {
     static const std::shared_ptr<XiZachMessageHandler> instance = std::make_shared<XiZachMessageHandler>();
+    [[maybe_unused]] static const bool watched = watchGameHandler("the XiZachMessageHandler's logic", instance.get());
     return instance;
 }
 

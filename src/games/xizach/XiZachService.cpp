@@ -11,7 +11,7 @@ constexpr int16_t kXetBai = 67;
 } // namespace
 
 XiZachService& XiZachService::getInstance() {
-    static XiZachService instance;
+    static XiZachService instance; // not watched: it holds no state: it sends what it is asked
     return instance;
 }
 

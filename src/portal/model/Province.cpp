@@ -1,3 +1,4 @@
+#include "platform/runtime/WatchedStates.h"
 #include "portal/model/Province.h"
 
 #include <mutex>
@@ -15,6 +16,14 @@ ProvinceList& shared() {
     static ProvinceList list;
     return list;
 }
+
+[[maybe_unused]] const bool kProvincesWatched = platform::WatchedStates::watch("the provinces", [] {
+    std::lock_guard lock(shared().mutex);
+    std::string text;
+    for (const auto& province : shared().provinces)
+        text += (province ? province->name() : std::string("none")) + "\n";
+    return text;
+});
 
 // Walks from the last entry down; ids compare as unsigned bytes.
 std::shared_ptr<Province> findLocked(const std::vector<std::shared_ptr<Province>>& provinces, int8_t pId) {

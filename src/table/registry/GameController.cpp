@@ -32,6 +32,7 @@
 #include "games/xizach/XiZachMessageHandler.h"
 #include "games/xizach/XiZachView.h"
 #include "lobby/BoardView.h"
+#include "platform/runtime/WatchedStates.h"
 #include "portal/GlobalLogicHandler.h"
 #include "portal/GlobalService.h"
 #include "table/registry/GameRecords.h"
@@ -56,8 +57,20 @@ struct Slots {
     std::atomic<int> levelRoom{0};
 };
 
+// The tables kept, by game type (each as whether its view is shown), and the room's level.
+std::string told(Slots& shared) {
+    std::lock_guard lock(shared.mutex);
+    std::string text = "level " + std::to_string(shared.levelRoom.load());
+    for (const auto& [type, table] : shared.tables)
+        text += "\ntable " + std::to_string(type) +
+                (!table                                             ? " none"
+                 : table->isViewLoaded() && table->view()->window() ? " shown"
+                                                                    : " kept");
+    return text;
+}
+
 Slots& slots() {
-    static Slots shared;
+    static Slots& shared = platform::watchedInstance<Slots>("the game controller's tables", told);
     return shared;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 #include "portal/ReplyReader.h"
 #include "table/registry/GameMessageHandler.h"
 #include "table/room/RoomCommandReader.h"
@@ -43,6 +44,8 @@ public:
     // The logic handler the fields go to (tests put a recording one in; nullptr puts the
     // game's own back).
     void setGameLogicHandler(Logic* handler) { logic_.store(handler ? handler : &ownLogic_); }
+    // Whether the logic handler in force is the game's own.
+    bool usesOwnLogic() const { return logic_.load() == &ownLogic_; }
 
 protected:
     RoomMessageHandler(int8_t gameType, const char* name, Logic& ownLogic, RoomRules<PlayerRecord> rules)
@@ -90,5 +93,13 @@ private:
     std::atomic<Logic*> logic_;
     const RoomRules<PlayerRecord> rules_;
 };
+
+// A game's handler lives for the process: a test that gives it a logic handler of its own
+// gives the game's back. True, so that a static can hold the call.
+template <class Handler> bool watchGameHandler(std::string name, const Handler* handler) {
+    return platform::WatchedStates::watch(std::move(name), [handler] {
+        return std::string(handler->usesOwnLogic() ? "its own logic" : "another logic");
+    });
+}
 
 } // namespace kavo

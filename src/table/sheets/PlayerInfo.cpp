@@ -2,6 +2,7 @@
 
 #include "app/Resources.h"
 #include "app/Util.h"
+#include "platform/runtime/WatchedStates.h"
 #include "table/sheets/SheetPanel.h"
 
 #include <atomic>
@@ -14,6 +15,9 @@ std::atomic<int16_t>& storedAvatar() {
     static std::atomic<int16_t> avatar{0};
     return avatar;
 }
+
+[[maybe_unused]] const bool kAvatarWatched =
+    platform::WatchedStates::watch("the player sheet's avatar", [] { return std::to_string(storedAvatar().load()); });
 
 std::string captioned(const char* key, const std::string& value) {
     return Resources::getInstance().textWithKey(key) + ": " + value;

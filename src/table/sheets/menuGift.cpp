@@ -4,6 +4,7 @@
 #include "app/Text.h"
 #include "app/UIController.h"
 #include "app/Util.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/ui/Font.h"
 #include "portal/GlobalService.h"
 #include "table/base/GameTableView.h"
@@ -31,6 +32,14 @@ std::map<std::pair<int32_t, int>, std::shared_ptr<ItemsOfCategory>>& pageCache()
     static std::map<std::pair<int32_t, int>, std::shared_ptr<ItemsOfCategory>> cache;
     return cache;
 }
+
+// The gift pages kept, by category and page (main thread only).
+[[maybe_unused]] const bool kPagesWatched = platform::WatchedStates::watch("the gift sheet's pages", [] {
+    std::string text;
+    for (const auto& [key, page] : pageCache())
+        text += std::to_string(key.first) + "/" + std::to_string(key.second) + (page ? "\n" : " none\n");
+    return text;
+});
 
 int tabIndexOf(const Button& button) {
     const auto title = button.titleForState(ControlState::Disabled);

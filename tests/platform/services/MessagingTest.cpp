@@ -22,6 +22,7 @@ protected:
     }
     void TearDown() override {
         SmsComposer::setTestResult(std::nullopt);
+        SmsComposer::clearRecord();
         MainLoopTest::TearDown();
     }
 };
@@ -59,7 +60,10 @@ protected:
             return browserPresent_;
         });
     }
-    void TearDown() override { UrlOpener::setBrowserLauncher(nullptr); }
+    void TearDown() override {
+        UrlOpener::setBrowserLauncher(nullptr);
+        UrlOpener::clearRecord();
+    }
 
     std::vector<std::string> launched_;
     bool browserPresent_ = true;
@@ -104,6 +108,7 @@ TEST(Pasteboard, GeneralAndNamedBoardsKeepTheirOwnText) {
     Pasteboard::named("game").clear();
     EXPECT_FALSE(Pasteboard::named("game").hasString());
     EXPECT_TRUE(Pasteboard::general().hasString());
+    Pasteboard::general().clear();
 }
 
 class SystemAccountsTest : public services_test::MainLoopTest {};

@@ -20,6 +20,11 @@ protected:
         SystemSound::clearRecord();
         Vibration::clearRecord();
     }
+    // What the test played and buzzed is its own.
+    void TearDown() override {
+        SystemSound::clearRecord();
+        Vibration::clearRecord();
+    }
     services_test::TempFolder folder_;
 };
 

@@ -30,6 +30,7 @@
 #include "tests/support/Sockets.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/client/KeptSheets.h"
+#include "tests/support/client/SessionStates.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -250,6 +251,7 @@ void ClientFixture::TearDown() {
     platform::RunLoop::main().reset();
     UIController::signOutListMessage();
     MailboxReadAhead::shared().reset();
+    putBackSessionStates();
     platform::UserDefaults::standard().reset();
     std::error_code ignored;
     if (!dataPath_.empty()) fs::remove_all(dataPath_, ignored);
