@@ -313,6 +313,10 @@ void HttpClient::deleteCookies(const std::string& host) {
 namespace {
 
 std::atomic<size_t> underway{0}; // not watched: a count of requests under way, each ended by its own worker
+// A test's end is looked at once its requests are done: a completion posted after the look
+// would land in the next test.
+[[maybe_unused]] const bool kRequestsSettle =
+    WatchedStates::settleFirst("HTTP requests under way", [] { return underway.load(std::memory_order_acquire) == 0; });
 
 // Counts a request from its start until its worker is done with it.
 class Underway {

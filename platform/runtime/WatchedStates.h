@@ -29,6 +29,15 @@ public:
     };
     // Every registered state's text now, in the order they were registered.
     static std::vector<Text> look();
+
+    // Registers work that other threads do for the main thread and end by posting to its loop
+    // (a request under way): the look at a test's end first waits until each is at rest, so
+    // that what the work leaves shows at the end of the test that started it, every run, and
+    // not in whichever test is running when it lands. True, so that a static can hold the call.
+    static bool settleFirst(std::string name, std::function<bool()> atRest);
+    // Waits until every registered work is at rest, at most `bound` real seconds, the wait gate
+    // open (a server held back answers while it waits); the names of those still under way.
+    static std::vector<std::string> settle(double bound);
 };
 
 // Makes a T that lives for the process (it is never destroyed: a thread or a late registrant

@@ -127,13 +127,21 @@ std::string linesMissing(const std::string& from, const std::string& to, const c
     return text;
 }
 
+// Far above a request's own bound (20 s), so that it catches work that never ends.
+constexpr double kSettleBound = 30;
+
 class LeftStateCheck : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override { before_.emplace(); }
     void OnTestEnd(const ::testing::TestInfo&) override {
         if (!before_) return;
+        // Work the test started on other threads ends first, so that what it posts is seen here.
+        std::string busy;
+        for (const auto& name : platform::WatchedStates::settle(kSettleBound))
+            busy += "  " + name + "\n";
         const std::string report = before_->report();
         before_.reset();
+        if (!busy.empty()) ADD_FAILURE() << "the test left work under way past " << kSettleBound << " s:\n" << busy;
         if (!report.empty()) ADD_FAILURE() << "the test left shared state other than it found it:\n" << report;
     }
 
