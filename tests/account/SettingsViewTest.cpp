@@ -10,12 +10,14 @@
 #include "games/tienlen/TienLenView.h"
 #include "lobby/GameView.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/runtime/RunLoop.h"
 #include "platform/services/SystemSound.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
 #include "social/SendAdminView.h"
 #include "table/sheets/menuCuoc.h"
 #include "tests/account/support/AccountTestSupport.h"
+#include "tests/support/StateWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,10 @@ TEST_F(Settings, TheGuideOpensTheGuidePageAndTheRowsReachTheScreenUnderneath) {
     advance(0.5);
     auto guide = std::dynamic_pointer_cast<EventView>(KavoOnlineAppDelegate::getInstance().topViewController());
     ASSERT_TRUE(guide);
+    // The page comes from the tests' HTTP server: the test waits for it, so that its answer
+    // does not land after the test.
+    ASSERT_TRUE(platform::RunLoop::main().runUntil(
+        [&] { return guide->webView() && !guide->webView()->isLoading(); }, kStateWait));
     pop();
     grid->clickSetting();
     select(0, 3); // change password
