@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
@@ -31,11 +32,14 @@ std::shared_ptr<Timer> Timer::scheduled(double interval, bool repeats, std::func
 
 RunLoop& RunLoop::main() {
     static RunLoop* loop = new RunLoop(); // lives for the process; threads may post late
-    // What a test leaves on the loop runs in the next one.
+    // What a test leaves on the loop runs in the next one. The closures other threads post
+    // (an answer landing) come when they come, between two tests too, and are not counted: the
+    // work behind them settles before a test's end is looked at (WatchedStates::settleFirst).
     [[maybe_unused]] static const bool watched = WatchedStates::watch("the run loop's timers and posted work", [] {
         std::lock_guard<std::mutex> lock(loop->mutex_);
         const auto valid = std::count_if(loop->timers_.begin(), loop->timers_.end(), [](auto& t) { return t->valid_; });
-        return std::to_string(valid) + " timer(s)\n" + std::to_string(loop->tasks_.size()) + " posted closure(s)\n" +
+        const size_t posted = loop->tasks_.size() - std::min(loop->tasks_.size(), loop->fromOtherThreads_->load());
+        return std::to_string(valid) + " timer(s)\n" + std::to_string(posted) + " posted closure(s)\n" +
                (loop->testHook_ ? "a test hook" : "no test hook");
     });
     return *loop;
@@ -52,10 +56,32 @@ bool RunLoop::isLoopThread() const {
     return thread_ == std::this_thread::get_id();
 }
 
+namespace {
+// Counts a closure another thread posted from its posting until it is gone (run or dropped).
+class PostedFromAnotherThread {
+public:
+    explicit PostedFromAnotherThread(std::shared_ptr<std::atomic<size_t>> count) : count_(std::move(count)) {
+        count_->fetch_add(1, std::memory_order_acq_rel);
+    }
+    ~PostedFromAnotherThread() { count_->fetch_sub(1, std::memory_order_acq_rel); }
+    PostedFromAnotherThread(const PostedFromAnotherThread&) = delete;
+    PostedFromAnotherThread& operator=(const PostedFromAnotherThread&) = delete;
+
+private:
+    std::shared_ptr<std::atomic<size_t>> count_;
+};
+} // namespace
+
 void RunLoop::post(std::function<void()> task) {
     std::function<void()> waker;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        // The loop's thread once bound, the process's first thread before (a test program's).
+        const bool fromLoop = loopBound ? thread_ == std::this_thread::get_id() : gettid() == getpid();
+        if (!fromLoop) {
+            auto counted = std::make_shared<PostedFromAnotherThread>(fromOtherThreads_);
+            task = [counted, task = std::move(task)] { task(); };
+        }
         tasks_.push_back(std::move(task));
         waker = waker_;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -112,6 +113,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;
+    // How many of tasks_ another thread posted (answers landing), counted until each is gone:
+    // what a test leaves posted is told from the rest.
+    std::shared_ptr<std::atomic<size_t>> fromOtherThreads_ = std::make_shared<std::atomic<size_t>>(0);
     std::vector<std::shared_ptr<Timer>> timers_;
     std::function<void()> waker_;
     std::thread::id thread_;
