@@ -6,6 +6,7 @@
 #include "tests/support/FaultProxy.h"
 #include "tests/support/NeverAcceptingListener.h"
 #include "tests/support/RecordingListener.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/StateWaits.h"
 #include "tests/support/TestPortal.h"
 
@@ -166,9 +167,9 @@ TEST_F(MobileClientTest, ConnectingWithoutAListenerThrows) {
 }
 
 TEST_F(MobileClientTest, ARefusedConnectionReportsOneFailure) {
-    uint16_t port = 0;
-    { auto closed = kavo::test::listenOnLoopback(port); }
-    ASSERT_TRUE(client.connectToHost(kHost, port));
+    const kavo::test::RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    ASSERT_TRUE(client.connectToHost(kHost, closed.port()));
     ASSERT_TRUE(listener.waitFor(Event::ConnectionFail));
     ASSERT_TRUE(threadsLeft());
     EXPECT_EQ(listener.events(), std::vector<Event>{Event::ConnectionFail});

@@ -6,6 +6,7 @@
 #include "sdk/socialnet/json/SNArray.h"
 #include "sdk/socialnet/json/SNDictionary.h"
 #include "tests/socialnet/SNRequestTestSupport.h"
+#include "tests/support/RefusingPort.h"
 
 namespace socialnet::test {
 namespace {
@@ -62,12 +63,9 @@ TEST_F(SNRequestAnswersTest, ATextualCodeCountsByItsLeadingInteger) {
 }
 
 TEST_F(SNRequestAnswersTest, AGraphRequestToARefusedPortLeavesNoTokenInTheLog) {
-    uint16_t closedPort;
-    {
-        kavo::test::TestHttpServer gone;
-        closedPort = gone.port();
-    }
-    const std::string base = "http://127.0.0.1:" + std::to_string(closedPort);
+    const kavo::test::RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const std::string base = closed.url();
     platform::writeFileAtomically(bundle_ + "/Info.plist",
                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                                   "<key>SocialNetGraphURL</key><string>" +

@@ -4,6 +4,7 @@
 #include "sdk/socialnet/json/SNArray.h"
 #include "sdk/socialnet/json/SNDictionary.h"
 #include "tests/socialnet/SNRequestTestSupport.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/StateWaits.h"
 
 namespace socialnet::test {
@@ -89,15 +90,12 @@ TEST_F(SNRequestCompletionTest, AnImageAnswerIsCodeSixAndATransportFailureCodeFi
     EXPECT_EQ(image[0].error->code, 6);
     EXPECT_EQ(image[0].error->info("com.socialnet.sdk:HTTPStatusCode"), "0");
 
-    uint16_t closedPort;
-    {
-        kavo::test::TestHttpServer gone;
-        closedPort = gone.port();
-    }
+    const kavo::test::RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
     std::vector<Outcome> outcomes;
     auto connection = std::make_shared<SNRequestConnection>();
     connection->addRequest(std::make_shared<SNRequest>(nullptr, "me"), recordInto(outcomes));
-    connection->setUrlRequest(platform::HttpRequest::get("http://127.0.0.1:" + std::to_string(closedPort) + "/me"));
+    connection->setUrlRequest(platform::HttpRequest::get(closed.url() + "/me"));
     connection->start();
     ASSERT_TRUE(waitFor(outcomes, 1));
     ASSERT_TRUE(outcomes[0].error);

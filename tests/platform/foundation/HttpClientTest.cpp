@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/StateWaits.h"
 
 #include <arpa/inet.h>
@@ -234,17 +235,10 @@ TEST(HttpClient, AServerThatNeverAnswersTimesOut) {
 }
 
 TEST(HttpClient, AClosedPortAndForeignSchemesFailWithoutAStatus) {
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t length = sizeof addr;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &length);
-    int port = ntohs(addr.sin_port);
-    ::close(probe); // nothing listens there now
+    const kavo::test::RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
     QuietLog quiet;
-    HttpResponse refused = HttpClient::perform(HttpRequest::get("http://127.0.0.1:" + std::to_string(port) + "/"));
+    HttpResponse refused = HttpClient::perform(HttpRequest::get(closed.url() + "/"));
     EXPECT_EQ(refused.status, 0);
     EXPECT_NE(refused.error, "");
     for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "not a url", ""}) {
@@ -305,15 +299,9 @@ TEST_F(AsyncHttpFixture, ASlowAsyncRequestDoesNotHoldUpTheMainThread) {
 }
 
 TEST(HttpClient, AFailedRequestLogsItsAddressWithoutQueryOrUser) {
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t length = sizeof addr;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &length);
-    const std::string port = std::to_string(ntohs(addr.sin_port));
-    ::close(probe);
+    const kavo::test::RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const std::string port = std::to_string(closed.port());
     std::vector<std::string> lines;
     setLogSink([&](const std::string& line) { lines.push_back(line); });
     HttpResponse refused = HttpClient::perform(

@@ -9,6 +9,7 @@
 #include "sdk/socialnet/SNSettings.h"
 #include "tests/socialnet/cache/SNCacheTestSupport.h"
 #include "tests/support/FakeSocialNetwork.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/StateWaits.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -151,12 +152,9 @@ TEST_F(SNURLConnectionTest, CancellingCallsTheHandlerOnceWithCodeOne) {
 }
 
 TEST_F(SNURLConnectionTest, ARefusedConnectionReachesTheHandlerAsThePlatformError) {
-    uint16_t closedPort;
-    {
-        TestHttpServer gone;
-        closedPort = gone.port();
-    }
-    auto connection = load("http://127.0.0.1:" + std::to_string(closedPort) + "/me", false);
+    const kavo::test::RefusingPort closed;
+    ASSERT_NE(closed.port(), 0);
+    auto connection = load(closed.url() + "/me", false);
     ASSERT_TRUE(waitForHandler());
     ASSERT_TRUE(heard[0].error);
     EXPECT_EQ(heard[0].error->domain, "platform.url");
