@@ -127,6 +127,11 @@ public:
     void onBuzzWithContent(const std::string& text);
     // The lines waiting for each bubble, joined by ", ".
     std::vector<std::string> chatPlayers() const { return bubbles_.allWaiting(); }
+    // After a message of the table's: a bubble that the cards it laid now lie under moves
+    // off them.
+    void keepBubblesOffCards() {
+        if (isViewLoaded()) bubbles_.keepOffCards();
+    }
 
     // Seats the players of a join reply; the games lay out their seats on top of this.
     virtual void setupPlayersWithRoom(int8_t roomId, int8_t boardId, int32_t ownerId, int32_t money,

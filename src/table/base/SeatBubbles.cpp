@@ -190,6 +190,32 @@ void SeatBubbles::seatsChanged() {
     }
 }
 
+void SeatBubbles::keepOffCards() {
+    for (size_t b = 0; b < views_.size(); ++b) {
+        const auto& bubble = views_[b];
+        ui::View* table = bubble->superview();
+        if (!table || bubble->isHidden() || shown_[b].empty()) continue;
+        const ui::Rect at = bubble->convertRect(bubble->bounds(), nullptr);
+        const BubbleRoom room = BubbleRoom::around(*table, *bubble, views_, layout_.felt);
+        const bool onACard = std::any_of(room.cards.begin(), room.cards.end(), [&](const ui::Rect& card) {
+            const ui::Rect both = at.intersection(card);
+            return both.width() > 0.5 && both.height() > 0.5;
+        });
+        if (!onACard) continue;
+        // What it shows goes first again; what no longer fits waits for its next time.
+        auto& waiting = waiting_[b];
+        waiting.insert(waiting.begin(), shown_[b].begin(), shown_[b].end());
+        shown_[b].clear();
+        if (layOut(int(b))) continue;
+        // The other bubbles up leave it no place off the cards: it waits its turn, first.
+        bubble->setHidden(true);
+        places_[b].hide(*bubble);
+        if (timers_[b]) timers_[b]->invalidate();
+        timers_[b].reset();
+        turns_.push_front(int(b));
+    }
+}
+
 void SeatBubbles::stopTimers() {
     for (auto& timer : timers_) {
         if (timer) timer->invalidate();

@@ -85,6 +85,11 @@ public:
     void withdraw(int bubble, const std::string& line);
     // The seats were drawn again: a line whose speaker no longer sits at its seat goes.
     void seatsChanged();
+    // The table laid cards since its bubbles took their places (a play, a hand shown at the
+    // result): a bubble now lying on one takes a place anew with what it shows, its time
+    // running on; where the other bubbles up leave it none, it hides and its lines wait their
+    // turn, first of those waiting.
+    void keepOffCards();
     // No bubble looks again: the texts shown stay.
     void stopTimers();
     // No line waits any more; the texts shown stay their time.

@@ -15,10 +15,15 @@
 
 namespace kavo {
 
+// Once the main-thread twins a table's message posted have run, the table of `gameType` (when
+// one is open) moves each bubble up that the cards they laid now lie under. Reader thread.
+void keepBubblesOffCardsAfter(int8_t gameType);
+
 // A game's message handler: reads the room commands its rules name with the shared
 // reader and leaves every other command to the game (readGameCommand), on the reader
 // thread, handing the fields to the logic handler in force. It keeps nothing between
-// messages; an exception while reading is logged and the message dropped.
+// messages; an exception while reading is logged and the message dropped. After each
+// message, the table keeps its bubbles off the cards the message laid.
 template <class Logic, class PlayerRecord> class RoomMessageHandler : public GameMessageHandler {
 public:
     void onMessage(Message& message) override {
@@ -32,6 +37,8 @@ public:
         } catch (...) {
             platform::log("Exception in a message of " + rules_.table);
         }
+        // A logic handler of a test's own lays nothing on a table.
+        if (usesOwnLogic()) keepBubblesOffCardsAfter(gameType());
     }
 
     std::vector<int16_t> listedButNotTaken() const override {

@@ -6,8 +6,6 @@
 #include "app/Resources.h"
 #include "app/UIController.h"
 #include "app/widgets/CustomLabel.h"
-#include "games/tienlen/TienLenLogicHandler.h"
-#include "games/tienlenmb/TienLenMBLogicHandler.h"
 #include "platform/foundation/Text.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -475,6 +473,16 @@ protected:
 
     int32_t idAt(int place) const { return place == 0 ? kMe : kFirstGuest + place; }
 
+    // The server deals the Tien Len hand, my cards up, the right-hand player first; the deal's
+    // flights end.
+    void deal() {
+        Bytes start = Bytes().byte(2).byte(5).byte(20);
+        for (const int8_t card : {47, 2, 9, 15, 51, 18, 22, 26, 29, 33, 36, 40, 44})
+            start.byte(card);
+        receiveReply(20, start.int32(idAt(1)));
+        advance(3);
+    }
+
     std::shared_ptr<GameTableView> table_;
     std::map<int, ui::Rect> seats_;
     std::map<int32_t, int> speakers_;
@@ -494,7 +502,8 @@ protected:
 // the chat sheet, and the table buzzes; every player speaks while the chat sheet is open and
 // around empty seats; a player says quick lines and leaves before they all show, and another
 // sits down in his place. At the Tien Len tables two, three and every player speak again while a
-// hand is dealt, my cards up. Every line shows, by its speaker, whole or marked as cut after
+// hand is dealt, my cards up, and the hand ends with a player's cards laid in the middle while
+// every bubble is up. Every line shows, by its speaker, whole or marked as cut after
 // at least what two lines of its bubble hold, clear of the table's buttons, names, avatars,
 // cards and the other bubbles, within a bubble's time after the line before it or the bubble
 // that made room for it; no line shows beside a player who did not say it.
@@ -588,17 +597,27 @@ TEST_P(TableBubbles, EveryLineSaidShowsByItsSpeakerInTurn) {
             expectEveryLineShownInTurn();
 
             if (t.type != 3 && t.type != 12) continue;
-            const std::vector<uint8_t> cards{47, 2, 9, 15, 51, 18, 22, 26, 29, 33, 36, 40, 44};
             for (const auto& speaking : std::vector<std::vector<int>>{{1, 2}, {1, 2, 3}, everyone}) {
                 sitAtFullTable(std::to_string(speaking.size()) + " players speak while a hand is dealt" + on);
                 if (HasFatalFailure()) return;
-                TienLenLogicHandler& logic =
-                    t.type == 3 ? TienLenLogicHandler::getInstance()
-                                : static_cast<TienLenLogicHandler&>(TienLenMBLogicHandler::getInstance());
-                logic.onStartGameWithRoomId(2, 5, cards, 20, idAt(1));
-                advance(3);
+                deal();
                 together(speaking, 90);
             }
+            // The hand ends while every player's short line is up (as each finishing place is told):
+            // the thirteen cards a player still held are laid face up across the middle of the
+            // table, under where the bubbles stood.
+            sitAtFullTable("the hand ends with a hand shown under the bubbles" + on);
+            if (HasFatalFailure()) return;
+            deal();
+            for (int place : everyone)
+                say(idAt(place), lineOf("[" + std::to_string(place) + "]", 20));
+            Bytes shown = Bytes().byte(2).byte(5).int32(idAt(3)).byte(13);
+            for (int card = 0; card < 13; ++card)
+                shown.byte(int8_t(card * 4 + 1));
+            receiveReply(50, shown);
+            look();
+            watchToTheEnd();
+            expectEveryLineShownInTurn();
         }
     }
 }
