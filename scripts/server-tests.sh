@@ -17,11 +17,3 @@ slow_alone='TableVisitsRoad[.]AHundred|StubStop[.]AStopWhileClientsAreConnecting
 # longest_programs: the test programs that take minutes whole (the roads, the game scripts):
 # scripts/shuffled starts their processes first.
 longest_programs='e2e_tests|scripts_tests'
-# gate_left_out: the tests scripts/slow runs held back by time alone, without the wait gate
-# (KAVO_WAIT_GATE), in processes of their own: the photographs of Tien Len's first result on the
-# phone. On the manual clock the script's pauses move the table's clock, and under the gate the
-# stub's messages come only within the script's waits, where that clock stands still: the money's
-# rising text is still up when the result is read, and the top seat's result bubble, placed
-# while it is, lies on the last cards played; a script whose waits move the clock instead
-# (clockedFrom) loses the turn it waits for. The tablet's photographs are read under the gate.
-gate_left_out='EndOfHandShots[.].*/tienlenPhone'

@@ -10,8 +10,7 @@
 # the variables the run set, leads it; it works from any folder). Thirty minutes at most: a shard
 # of the roads takes about four on 8 cores, and several times that on two loaded ones. With
 # $gated set (scripts/slow), each process and the processes it starts share a wait gate of their
-# own (KAVO_WAIT_GATE, a file beside its log): no other process's wait opens it; but a process
-# whose index begins with "ungated" (scripts/server-tests.sh's gate_left_out) has none.
+# own (KAVO_WAIT_GATE, a file beside its log): no other process's wait opens it.
 #
 # Expects exported: seed, logs, build, run_name, again_env, gated, KAVO_SOURCE_DIR.
 run_process() {
@@ -19,7 +18,7 @@ run_process() {
     name=$(basename "$program")
     log="$logs/$name.$index"
     folder=$(cd "$(dirname "$program")" && pwd)
-    if [ -n "${gated:-}" ] && [[ $index != ungated* ]]; then gate=(env KAVO_WAIT_GATE="$log.gate"); fi
+    if [ -n "${gated:-}" ]; then gate=(env KAVO_WAIT_GATE="$log.gate"); fi
     expected=$(tr ':' '\n' < "$file" | wc -l)
     if [ "$index" = whole ]; then
         what="$name whole ($expected tests)"
@@ -34,7 +33,7 @@ run_process() {
     ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$log" | tail -n 1)
     [ "$status" -eq 0 ] && [ "${ran:-0}" -eq "$expected" ] && return 0
     again="(cd $(printf %q "$folder") && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy KAVO_SOURCE_DIR=$KAVO_SOURCE_DIR"
-    if [ -n "${gated:-}" ] && [[ $index != ungated* ]]; then again+=' KAVO_WAIT_GATE=$(mktemp -d)/gate'; fi
+    if [ -n "${gated:-}" ]; then again+=' KAVO_WAIT_GATE=$(mktemp -d)/gate'; fi
     again+="${again_env:+ $again_env} ./$name${filter:+ '$filter'} --gtest_shuffle --gtest_random_seed=$seed)"
     cp "$log" "$build/$run_name-$seed-$name.$index.log"
     {

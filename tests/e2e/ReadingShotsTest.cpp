@@ -61,9 +61,12 @@ constexpr std::pair<const char*, const char*> kRound{"\nadvance 0.5\n", "\nadvan
 // games' amounts before the balance), and a message up to it that reached the screen after
 // the picture fails the reading.
 constexpr Table kTables[] = {
-    // The stub ends a Tien Len game, then tells each seat its money in turn, minh's last.
-    {"tienlen", "wait id=btnStart 30", kRound, {}, "wait text=37.999.900 Zel 30\nadvance 1.2"},
-    {"tienlenmb", "wait id=btnStart 30", kRound, {}, "wait text=38.000.200 Zel 30\nadvance 1.2"},
+    // The stub ends a Tien Len game, then tells each seat its money in turn, minh's last. The
+    // amounts fly one after another, each a second: where the money came at once, one is still
+    // in the air when the result is read, and a view is read where it comes to rest: on the
+    // phone a gain lands on the right seat's gift button, where it goes as it lands.
+    {"tienlen", "wait id=btnStart 30", kRound, {"is covered by flyText"}, "wait text=37.999.900 Zel 30\nadvance 1.2"},
+    {"tienlenmb", "wait id=btnStart 30", kRound, {"is covered by flyText"}, "wait text=38.000.200 Zel 30\nadvance 1.2"},
     // Read while the first deal's result bubbles are up and its first amount late in its
     // flight (the others wait their turn). The losses fly to the middle of the table, where
     // the system bubble (the refused lay-off) also stands, on the deck's place and the left
