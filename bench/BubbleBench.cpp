@@ -1,6 +1,9 @@
 // What a chat line costs the main thread at a Tien Len table with a hand dealt, four players
-// seated, on the phone and on the tablet: the line said (its bubble laid out and shown), and
-// each bubble's time ending (the lines that waited shown, or the bubble hidden). Three scenes,
+// seated, on the phone and on the tablet: the line said (the chat reply read as the reader
+// thread reads it, then its main-thread twin timed: the table check, the speaker's seat, the
+// bubble laid out and shown), and each bubble's time ending (the lines that waited shown, or
+// the bubble hidden). The deal and the lines come as the server's replies, through the reply
+// dispatcher and the table's message handler. Three scenes,
 // each repeated: one player says a line of 90 characters; every player says one at once;
 // one player says five lines of 50 characters 0.4 s apart. Prints the median and the highest
 // cost of a line and of a bubble's time ending, in the main thread's own CPU time.
@@ -14,12 +17,17 @@
 #include "app/Resources.h"
 #include "app/UIController.h"
 #include "bench/SeatedTable.h"
+#include "games/tienlen/TienLenMessageHandler.h"
 #include "games/tienlen/TienLenView.h"
+#include "net/Message.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "portal/GlobalMessageHandler.h"
+#include "table/registry/GameController.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +54,51 @@ double timed(const std::function<void()>& work) {
 void runPending() {
     while (platform::RunLoop::main().runPending() > 0) {
     }
+}
+
+// The room and board the seated table is at.
+constexpr int8_t kRoom = 1;
+constexpr int8_t kBoard = 4;
+
+// A reply read as the connection's reader thread reads it: its main-thread twin is posted.
+void arrive(kavo::Message message) {
+    kavo::GlobalMessageHandler::getInstance().onMessage(message);
+}
+
+// The table's chat reply: `id` says `line`.
+kavo::Message chatReply(int32_t id, const std::string& line) {
+    kavo::Message m(9);
+    m.writeByte(kRoom);
+    m.writeByte(kBoard);
+    m.writeInt(id);
+    m.writeUTF(line);
+    return m;
+}
+
+// The deal: my thirteen cards, 20 s a turn, player 8 first.
+kavo::Message dealReply() {
+    kavo::Message m(20);
+    m.writeByte(kRoom);
+    m.writeByte(kBoard);
+    m.writeByte(20);
+    for (const int8_t card : {47, 2, 9, 15, 51, 18, 22, 26, 29, 33, 36, 40, 44})
+        m.writeByte(card);
+    m.writeInt(8);
+    return m;
+}
+
+// The seated table as the table the server's replies reach, its game's handler in force.
+std::shared_ptr<kavo::TienLenView> tableOnScreen(std::shared_ptr<platform::ui::Window>& window) {
+    auto table = bench::seatedTable(window, "minh");
+    kavo::GameController::setTableView(table);
+    kavo::GlobalMessageHandler::getInstance().setGameMessageHandler(kavo::TienLenMessageHandler::getInstance());
+    return table;
+}
+
+// What the main thread spends on `id`'s line: the reply is read first, off the clock.
+double said(int32_t id, const std::string& line) {
+    arrive(chatReply(id, line));
+    return timed(runPending);
 }
 
 // A line of `characters` characters, Vietnamese words as players type them.
@@ -89,25 +142,26 @@ void measure(platform::ui::Idiom idiom, int rounds) {
     platform::ui::Screen::setIdiom(idiom);
     const char* device = idiom == platform::ui::Idiom::Tablet ? "tablet" : "phone";
     std::shared_ptr<platform::ui::Window> window;
-    auto table = bench::seatedTable(window, "minh");
-    table->startWithWhoMoveFirst(8, 20, {47, 2, 9, 15, 51, 18, 22, 26, 29, 33, 36, 40, 44});
+    auto table = tableOnScreen(window);
+    arrive(dealReply());
+    runPending();
     Costs settle;
     pass(3, settle);
 
     const int32_t everyone[] = {8, 9, 10, 7};
     Costs one, all, quick;
     for (int round = 0; round < rounds; ++round) {
-        one.lines.push_back(timed([&] { table->onChatFromWithId(8, "", lineOf(90, round)); }));
+        one.lines.push_back(said(8, lineOf(90, round)));
         pass(7, one);
     }
     for (int round = 0; round < rounds; ++round) {
         for (int32_t id : everyone)
-            all.lines.push_back(timed([&] { table->onChatFromWithId(id, "", lineOf(90, round)); }));
+            all.lines.push_back(said(id, lineOf(90, round)));
         pass(13, all);
     }
     for (int round = 0; round < rounds; ++round) {
         for (int k = 0; k < 5; ++k) {
-            quick.lines.push_back(timed([&] { table->onChatFromWithId(9, "", lineOf(50, k)); }));
+            quick.lines.push_back(said(9, lineOf(50, k)));
             pass(0.4, quick);
         }
         pass(16, quick);
@@ -118,6 +172,7 @@ void measure(platform::ui::Idiom idiom, int rounds) {
     print(device, "every seat at once", all.timeEnds, "time end");
     print(device, "five quick lines", quick.lines, "line");
     print(device, "five quick lines", quick.timeEnds, "time end");
+    kavo::GameController::reset();
     platform::ui::Window::resetAll();
     kavo::UIController::setMyInfo(nullptr);
 }
@@ -125,13 +180,13 @@ void measure(platform::ui::Idiom idiom, int rounds) {
 void scene() {
     platform::ui::Screen::setIdiom(platform::ui::Idiom::Phone);
     std::shared_ptr<platform::ui::Window> window;
-    auto table = bench::seatedTable(window, "minh");
+    auto table = tableOnScreen(window);
     const std::string right =
         "Chơi tiếp ván nữa nhé mọi người, lần này mình sẽ đánh cẩn thận hơn một chút, hứa đó nha!";
     const std::string across =
         "Ok mình cũng chơi tiếp, nhưng mà đợi mình đi lấy nước một chút rồi quay lại ngay nhé các bạn";
-    table->onChatFromWithId(8, "", right);
-    table->onChatFromWithId(9, "", across);
+    arrive(chatReply(8, right));
+    arrive(chatReply(9, across));
     runPending();
     for (const double at : {0.0, 3.05}) {
         if (at > 0) {
@@ -152,6 +207,7 @@ void scene() {
             if (!waiting[size_t(slot)].empty())
                 std::printf("  bubble %d waits: \"%s\"\n", slot, waiting[size_t(slot)].c_str());
     }
+    kavo::GameController::reset();
     platform::ui::Window::resetAll();
     kavo::UIController::setMyInfo(nullptr);
 }
@@ -164,6 +220,8 @@ int main(int argc, char** argv) {
     platform::Bundle::main().setMainPath(std::string(KAVO_SOURCE_DIR) + "/resources");
     platform::RunLoop::main().bindToCurrentThread();
     platform::ScopedManualClock clock;
+    // Each reply's log line is the reader thread's, and written out would flood the figures.
+    platform::setLogSink([](const std::string&) {});
     auto& resources = kavo::Resources::getInstance();
     resources.setCurrentLanguage("vi");
     resources.loadLanguage();
