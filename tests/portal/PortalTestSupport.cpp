@@ -100,7 +100,7 @@ public:
 } // namespace
 
 PortalEnvironment::PortalEnvironment()
-    : previousData_(platform::chosenDataDirectory()),
+    : previousBundle_(platform::Bundle::main().path()), previousData_(platform::chosenDataDirectory()),
       previousHandlers_(GlobalLogicHandler::getGameMessageHandlers().size()) {
     platform::Bundle::main().setMainPath(PortalBundle::path());
     platform::setDataDirectory(data_.path());
@@ -135,6 +135,7 @@ PortalEnvironment::~PortalEnvironment() {
     platform::setDataDirectory(previousData_);
     Resources::getInstance().setCurrentLanguage("vi");
     Resources::getInstance().loadLanguage();
+    platform::Bundle::main().setMainPath(previousBundle_);
 }
 
 void PortalEnvironment::runMainThread() {

@@ -45,6 +45,7 @@ public:
     static void runMainThread();
 
 private:
+    std::string previousBundle_;
     std::string previousData_;
     // The games' handlers registered when the test began: those it registers are its own.
     size_t previousHandlers_;
