@@ -22,8 +22,8 @@ void keepBubblesOffCardsAfter(int8_t gameType);
 // A game's message handler: reads the room commands its rules name with the shared
 // reader and leaves every other command to the game (readGameCommand), on the reader
 // thread, handing the fields to the logic handler in force. It keeps nothing between
-// messages; an exception while reading is logged and the message dropped. After each
-// message, the table keeps its bubbles off the cards the message laid.
+// messages; an exception while reading is logged and the message dropped. After each of the
+// game's own commands, the table keeps its bubbles off the cards the command laid.
 template <class Logic, class PlayerRecord> class RoomMessageHandler : public GameMessageHandler {
 public:
     void onMessage(Message& message) override {
@@ -32,13 +32,14 @@ public:
             ReplyReader reader(message);
             if (readRoomCommand<PlayerRecord>(rules_, message.commandId(), reader, logic)) return;
             readGameCommand(message.commandId(), reader, logic);
+            // A game's own command may lay cards (a play, a deal, a hand shown at the end); the
+            // room's commands lay none. A logic handler of a test's own lays nothing on a table.
+            if (usesOwnLogic()) keepBubblesOffCardsAfter(gameType());
         } catch (const std::exception& e) {
             platform::log(std::string("Exception ") + e.what());
         } catch (...) {
             platform::log("Exception in a message of " + rules_.table);
         }
-        // A logic handler of a test's own lays nothing on a table.
-        if (usesOwnLogic()) keepBubblesOffCardsAfter(gameType());
     }
 
     std::vector<int16_t> listedButNotTaken() const override {
