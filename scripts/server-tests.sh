@@ -14,6 +14,7 @@ slow_left_out='SNRequestLogTest[.]RandomAnswersNeverCrashAndEveryHandlerHearsOnc
 # terminations, every bounded wait or money row walked): scripts/slow runs each alone and
 # first, so that none of them ends its run late in a shard of eight.
 slow_alone='TableVisitsRoad[.]AHundred|StubStop[.]AStopWhileClientsAreConnecting|MoneyRowsWalk[.]|LobbyWaits[.]Every|LobbyWaits[.]Escape|ExitUnderTraffic[.]|WindowRoad[.]EveryTextField|LobbyWire[.]Every|LobbyWire[.]AStubPlayer'
-# longest_programs: the test programs that take minutes whole (the roads, the game scripts):
+# longest_programs: the test programs that take minutes whole (the roads, the game scripts, the
+# table tests, whose bubbles' test plays every table's chat on two devices in two languages):
 # scripts/shuffled starts their processes first.
-longest_programs='e2e_tests|scripts_tests'
+longest_programs='e2e_tests|scripts_tests|table_tests'
