@@ -12,6 +12,7 @@
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -222,9 +223,18 @@ TEST(BackgroundWriter, UserDefaultsSavedWhileTheWriterStopsLand) {
         UserDefaults defaults;
         Gate making, stopping, saving;
         std::promise<void> stopped, saved;
+        std::once_flag stoppingSeen, savingSeen;
         explicit Run(std::string path) : defaults(std::move(path)) {}
     };
     auto* run = new Run(dir.file("defaults.plist"));
+    // The save comes once the stop is under way, and the data is made once the save waits
+    // for it: a save after the stop has ended is refused, which is another case.
+    run->defaults.setWriterTestHook([run](BackgroundWriter::TestMoment moment) {
+        if (moment == BackgroundWriter::TestMoment::Stopping)
+            std::call_once(run->stoppingSeen, [run] { run->stopping.open.set_value(); });
+        if (moment == BackgroundWriter::TestMoment::SaveWaits)
+            std::call_once(run->savingSeen, [run] { run->saving.open.set_value(); });
+    });
     run->defaults.setObject(Value::deferredData([run] {
                                 run->making.open.set_value();
                                 run->saving.opened.wait();
@@ -234,14 +244,12 @@ TEST(BackgroundWriter, UserDefaultsSavedWhileTheWriterStopsLand) {
     run->defaults.synchronize();
     run->making.opened.wait();
     std::thread([run] {
-        run->stopping.open.set_value();
         run->defaults.stopWriter();
         run->stopped.set_value();
     }).detach();
     std::thread([run] {
         run->stopping.opened.wait();
         run->defaults.setInt(7, "last");
-        run->saving.open.set_value();
         run->defaults.synchronize();
         run->saved.set_value();
     }).detach();
