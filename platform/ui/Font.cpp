@@ -1,14 +1,13 @@
 #include "platform/ui/Font.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/ui/FontFile.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -27,20 +26,17 @@ std::map<std::pair<bool, int>, TTF_Font*>& fontCache() {
     return *cache;
 }
 
-// A face's file, read once (nullptr when it cannot be read): every size is opened from these
-// bytes. A size opened from the file keeps its own descriptor on it for the process, and a
-// client that draws many sizes held one open file for each. Needs ttfMutex held.
-const std::string* faceBytes(bool bold) {
-    // not watched: the faces found once in the bundle (lives with the fonts)
-    static auto* faces = new std::map<bool, std::optional<std::string>>();
+// A face's file, found once (nullptr when it cannot be opened): every size is opened from it,
+// and reads it through its cache of the blocks read lately. A size opened by the file's name
+// would keep a descriptor of its own for the process (a client that draws many sizes held an open
+// file for each), and the file read whole into memory would keep both faces' 1.5 MB for the few
+// kilobytes the sizes read again and again. Needs ttfMutex held.
+FontFile* faceFile(bool bold) {
+    // not watched: the faces found once on the machine (live with the fonts)
+    static auto* faces = new std::map<bool, std::unique_ptr<FontFile>>();
     auto found = faces->find(bold);
-    if (found == faces->end()) {
-        std::ifstream in(bold ? boldFile : regularFile, std::ios::binary);
-        std::optional<std::string> bytes;
-        if (in) bytes = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        found = faces->emplace(bold, std::move(bytes)).first;
-    }
-    return found->second ? &*found->second : nullptr;
+    if (found == faces->end()) found = faces->emplace(bold, FontFile::open(bold ? boldFile : regularFile)).first;
+    return found->second.get();
 }
 
 // Needs ttfMutex held.
@@ -57,8 +53,8 @@ TTF_Font* openFont(bool bold, int pixels) {
     auto& cache = fontCache();
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
-    const std::string* face = faceBytes(bold);
-    TTF_Font* font = face ? TTF_OpenFontRW(SDL_RWFromConstMem(face->data(), int(face->size())), 1, pixels) : nullptr;
+    FontFile* face = faceFile(bold);
+    TTF_Font* font = face ? TTF_OpenFontRW(face->reader(), 1, pixels) : nullptr;
     if (!font)
         platform::log(std::string("Font: cannot open DejaVu Sans: ") + (face ? TTF_GetError() : "the file is unread"));
     cache[key] = font; // a failure is remembered too, so it is logged once
