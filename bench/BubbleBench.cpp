@@ -3,10 +3,13 @@
 // thread reads it, then its main-thread twin timed: the table check, the speaker's seat, the
 // bubble laid out and shown), and each bubble's time ending (the lines that waited shown, or
 // the bubble hidden). The deal and the lines come as the server's replies, through the reply
-// dispatcher and the table's message handler. Three scenes,
-// each repeated: one player says a line of 90 characters; every player says one at once;
-// one player says five lines of 50 characters 0.4 s apart. Prints the median and the highest
-// cost of a line and of a bubble's time ending, in the main thread's own CPU time.
+// dispatcher and the table's message handler, and the table is drawn between them as the
+// window draws it (offscreen, off the clock). Four scenes,
+// each repeated: a table opened anew, where one player says the first line of 90 characters;
+// one player says a line of 90 characters; every player says one at once; one player says
+// five lines of 50 characters 0.4 s apart. Prints the median and the highest cost of a line
+// and of a bubble's time ending, in the main thread's own CPU time, and whether every line
+// (the process's first at a table among them) cost under 2 ms.
 //
 //   kavo_bubble_bench [rounds]
 //   kavo_bubble_bench --scene
@@ -21,6 +24,8 @@
 #include "games/tienlen/TienLenView.h"
 #include "net/Message.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
@@ -33,7 +38,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +61,36 @@ double timed(const std::function<void()>& work) {
 void runPending() {
     while (platform::RunLoop::main().runPending() > 0) {
     }
+}
+
+// The player's screen, drawn offscreen: the table is drawn between the replies as the window
+// draws it (its names and labels measured, their fonts opened), off the clock, so that a line's
+// cost is its own and not that of a table never drawn.
+class Frames {
+public:
+    Frames()
+        : target_(int(std::lround(platform::ui::Screen::size().width)),
+                  int(std::lround(platform::ui::Screen::size().height))),
+          renderer_(target_.renderer()) {}
+
+    void draw() {
+        if (!target_.isValid()) return;
+        const auto windows = platform::ui::Window::visibleWindows();
+        for (const auto& window : windows)
+            if (window) window->layoutIfNeeded();
+        renderer_.render(windows, platform::ui::Screen::size());
+    }
+
+private:
+    platform::render::OffscreenTarget target_;
+    platform::render::Renderer renderer_;
+};
+
+// The screen of the device measured (none in the scene printed).
+std::unique_ptr<Frames> frames;
+
+void drawFrame() {
+    if (frames) frames->draw();
 }
 
 // The room and board the seated table is at.
@@ -95,10 +132,13 @@ std::shared_ptr<kavo::TienLenView> tableOnScreen(std::shared_ptr<platform::ui::W
     return table;
 }
 
-// What the main thread spends on `id`'s line: the reply is read first, off the clock.
+// What the main thread spends on `id`'s line: the reply is read first, and the screen drawn
+// after, off the clock.
 double said(int32_t id, const std::string& line) {
     arrive(chatReply(id, line));
-    return timed(runPending);
+    const double cost = timed(runPending);
+    drawFrame();
+    return cost;
 }
 
 // A line of `characters` characters, Vietnamese words as players type them.
@@ -133,21 +173,54 @@ void pass(double seconds, Costs& costs) {
             platform::RunLoop::main().advance(0.1);
             runPending();
         });
-        // A tenth in which no timer ran costs next to nothing: only the ends are counted.
-        if (cost > 0.02) costs.timeEnds.push_back(cost);
+        // A tenth in which no timer ran costs next to nothing: only the ends are counted, and
+        // only they change what the screen shows.
+        if (cost > 0.02) {
+            costs.timeEnds.push_back(cost);
+            drawFrame();
+        }
     }
 }
+
+// The table off the screen, and the player off it.
+void closeTable() {
+    kavo::GameController::reset();
+    platform::ui::Window::resetAll();
+    kavo::UIController::setMyInfo(nullptr);
+}
+
+// The table opened and its hand dealt, as a player finds it before the first line is said.
+std::shared_ptr<kavo::TienLenView> dealtTable(std::shared_ptr<platform::ui::Window>& window) {
+    auto table = tableOnScreen(window);
+    drawFrame();
+    arrive(dealReply());
+    runPending();
+    drawFrame();
+    Costs settle;
+    pass(3, settle);
+    return table;
+}
+
+// The highest cost of a line, over every scene and device measured.
+double highestLine = 0;
 
 void measure(platform::ui::Idiom idiom, int rounds) {
     platform::ui::Screen::setIdiom(idiom);
     const char* device = idiom == platform::ui::Idiom::Tablet ? "tablet" : "phone";
-    std::shared_ptr<platform::ui::Window> window;
-    auto table = tableOnScreen(window);
-    arrive(dealReply());
-    runPending();
-    Costs settle;
-    pass(3, settle);
+    frames = std::make_unique<Frames>();
+    // First, before any other line of the process: what a table costs its first line comes
+    // on top of the line's own (the phone's first round is the process's first line too).
+    Costs first;
+    for (int round = 0; round < rounds; ++round) {
+        std::shared_ptr<platform::ui::Window> window;
+        auto table = dealtTable(window);
+        first.lines.push_back(said(8, lineOf(90, round)));
+        pass(7, first);
+        closeTable();
+    }
 
+    std::shared_ptr<platform::ui::Window> window;
+    auto table = dealtTable(window);
     const int32_t everyone[] = {8, 9, 10, 7};
     Costs one, all, quick;
     for (int round = 0; round < rounds; ++round) {
@@ -166,15 +239,19 @@ void measure(platform::ui::Idiom idiom, int rounds) {
         }
         pass(16, quick);
     }
+    print(device, "first line at a table", first.lines, "line");
+    print(device, "first line at a table", first.timeEnds, "time end");
     print(device, "one line", one.lines, "line");
     print(device, "one line", one.timeEnds, "time end");
     print(device, "every seat at once", all.lines, "line");
     print(device, "every seat at once", all.timeEnds, "time end");
     print(device, "five quick lines", quick.lines, "line");
     print(device, "five quick lines", quick.timeEnds, "time end");
-    kavo::GameController::reset();
-    platform::ui::Window::resetAll();
-    kavo::UIController::setMyInfo(nullptr);
+    for (const auto* lines : {&first.lines, &one.lines, &all.lines, &quick.lines})
+        for (const double cost : *lines)
+            highestLine = std::max(highestLine, cost);
+    closeTable();
+    frames.reset();
 }
 
 void scene() {
@@ -207,9 +284,7 @@ void scene() {
             if (!waiting[size_t(slot)].empty())
                 std::printf("  bubble %d waits: \"%s\"\n", slot, waiting[size_t(slot)].c_str());
     }
-    kavo::GameController::reset();
-    platform::ui::Window::resetAll();
-    kavo::UIController::setMyInfo(nullptr);
+    closeTable();
 }
 
 } // namespace
@@ -231,5 +306,8 @@ int main(int argc, char** argv) {
     }
     measure(platform::ui::Idiom::Phone, rounds);
     measure(platform::ui::Idiom::Tablet, rounds);
-    return 0;
+    // The goal: no line costs the main thread 2 ms, a table's first and every seat's at once included.
+    const bool met = highestLine < 2.0;
+    std::printf("every line under 2 ms of main thread: %s (highest %.3f ms)\n", met ? "yes" : "no", highestLine);
+    return met ? 0 : 1;
 }

@@ -5,17 +5,21 @@ Runs build/bench's kavo-online against build/bench's portal-stub, each run with 
 state (so the stub sends the mail of a first sign-in) and a fresh copy of a data folder that
 holds a stored mailbox of COUNT mails of the signing-in player (made once: a first sign-in,
 then `kavo_launch_bench --store-mails`). Prints per run and as medians (lowest-highest): the
-peak memory (VmHWM, from /usr/bin/time), and the wall time and the main thread's CPU time from
-the server's tap to the game grid with the mail the stub sends right after the sign-in reply
-listed (its badge shown; read from the clock and /proc as the driven script reaches those lines),
-and over the same stretch the CPU time of the main and reader threads and of all threads, and the
-stored mailbox's read ahead ("kavo-readahead", whose work mostly comes before the tap) up to the grid.
+peak memory (VmHWM, from /usr/bin/time), the resident memory at the grid and 2.5 s later, once
+the save the new mail starts is written (settled), and the wall time and the main thread's CPU
+time from the server's tap to the game grid with the mail the stub sends right after the sign-in
+reply listed (its badge shown; read from the clock and /proc as the driven script reaches those
+lines), and over the same stretch the CPU time of the main and reader threads and of all threads,
+and the stored mailbox's read ahead ("kavo-readahead", whose work mostly comes before the tap) up
+to the grid.
 
-    xvfb-run -a bench/client_sign_in.py [--runs N] [--mails COUNT] [--moved] [--headless] [--client PATH]
+    xvfb-run -a bench/client_sign_in.py [--runs N] [--mails COUNT] [--moved] [--headless] [--client PATH]...
 
 --moved: the stub listens on other ports than the stored ones, so the sign-in stores the
 server anew (a write of the defaults during the sign-in). Without a display, or with
---headless, the client runs headless. --client: another build of kavo-online (an older one).
+--headless, the client runs headless. --client: another build of kavo-online (an older one);
+given more than once, the builds take turns run by run, so that a load of the machine falls on
+them alike, and each one's figures are printed beside the others'.
 """
 import argparse, os, re, shutil, socket, statistics, subprocess, sys, tempfile, time
 
@@ -35,6 +39,7 @@ tap text=Kavo Local
 screen GameView 15
 wait text=%d 15
 sleep 2.5
+sleep 0.01
 """
 
 
@@ -100,13 +105,21 @@ def spent(before, after, pid, names=None):
     return total
 
 
+def resident_mb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return None
+
+
 def run_client(bundle, data, script, window, client=CLIENT):
     command = ["stdbuf", "-oL", "/usr/bin/time", "-f", "PEAK %M", client, "--bundle", bundle, "--data-dir", data,
                "--drive", script]
     if not window:
         command.insert(6, "--headless")
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    pid = tap = main = peak = wall = tapped = None
+    pid = tap = main = peak = wall = tapped = grid = settled = None
     threads_at_tap = threads = None
     passed = False
     for line in child.stdout:
@@ -125,6 +138,7 @@ def run_client(bundle, data, script, window, client=CLIENT):
             main = main_thread_ms(pid) - tap
             wall = (time.monotonic() - tapped) * 1000
             at_grid = threads_ms(pid)
+            grid = resident_mb(pid)
             threads = {
                 "main+reader": spent(threads_at_tap, at_grid, pid, {"main", "kavo-reader"}),
                 "all threads": spent(threads_at_tap, at_grid, pid),
@@ -132,11 +146,13 @@ def run_client(bundle, data, script, window, client=CLIENT):
                 # ended before the sign-in reply.
                 "read-ahead": sum(ms for name, ms in at_grid.values() if name == "kavo-readahead"),
             }
+        elif line.startswith("> sleep 0.01") and grid is not None:
+            settled = resident_mb(pid)
         elif line.startswith("PEAK"):
             peak = int(line.split()[1]) / 1024
         passed = passed or "script passed" in line
     child.wait()
-    return passed, peak, main, wall, threads
+    return passed, {"peak": peak, "grid": grid, "settled": settled}, main, wall, threads
 
 
 def spread(values, unit):
@@ -149,7 +165,7 @@ def main():
     options.add_argument("--mails", type=int, default=100000)
     options.add_argument("--moved", action="store_true")
     options.add_argument("--headless", action="store_true")
-    options.add_argument("--client", default=CLIENT)
+    options.add_argument("--client", action="append")
     args = options.parse_args()
     window = not args.headless and bool(os.environ.get("DISPLAY"))
     work = tempfile.mkdtemp(prefix="kavo-client-sign-in-")
@@ -179,31 +195,41 @@ def main():
         if not first[0] or not key:
             sys.exit("the first sign-in failed")
         subprocess.run([BENCH, "--store-mails", prepared, key.group(1), str(args.mails)], check=True)
-        peaks, mains, walls, cpus = [], [], [], {}
+        clients = args.client or [CLIENT]
+        figures = [{"peak": [], "grid": [], "settled": [], "main": [], "wall": [], "cpu": {}} for _ in clients]
         for run in range(args.runs):
-            data = os.path.join(work, "run")
-            shutil.rmtree(data, ignore_errors=True)
-            shutil.copytree(prepared, data)
-            stub = start_stub(port, state)
-            passed, peak, main, wall, threads = run_client(bundles[port], data, script, window, args.client)
-            stub.terminate()
-            stub.wait()
-            if not passed or peak is None or main is None:
-                sys.exit("run %d failed" % (run + 1))
-            print("run %d: peak %.1f MB, main thread %.1f ms, wall %.1f ms, CPU %s" %
-                  (run + 1, peak, main, wall, ", ".join("%s %.1f ms" % item for item in threads.items())),
-                  flush=True)
-            peaks.append(peak)
-            mains.append(main)
-            walls.append(wall)
-            for what, ms in threads.items():
-                cpus.setdefault(what, []).append(ms)
-        print("%s%s, %d stored mails, %d runs: peak %s, from the server's tap to the grid: main thread %s, wall %s" %
-              ("in a window" if window else "headless", ", server moved" if args.moved else "", args.mails,
-               args.runs, spread(peaks, "MB"), spread(mains, "ms"), spread(walls, "ms")))
-        print("CPU from the server's tap to the grid: %s; the read ahead's own, to the grid: %s" %
-              (", ".join("%s %s" % (what, spread(cpus[what], "ms")) for what in ("main+reader", "all threads")),
-               spread(cpus["read-ahead"], "ms")))
+            for which, client in enumerate(clients):
+                data = os.path.join(work, "run")
+                shutil.rmtree(data, ignore_errors=True)
+                shutil.copytree(prepared, data)
+                stub = start_stub(port, state)
+                passed, memory, main, wall, threads = run_client(bundles[port], data, script, window, client)
+                stub.terminate()
+                stub.wait()
+                if not passed or None in memory.values() or main is None:
+                    sys.exit("run %d of %s failed" % (run + 1, client))
+                print("%srun %d: peak %.1f MB, grid %.1f MB, settled %.1f MB, main thread %.1f ms, wall %.1f ms, CPU %s" %
+                      ("%s " % client if len(clients) > 1 else "", run + 1, memory["peak"], memory["grid"],
+                       memory["settled"], main, wall, ", ".join("%s %.1f ms" % item for item in threads.items())),
+                      flush=True)
+                f = figures[which]
+                for what in ("peak", "grid", "settled"):
+                    f[what].append(memory[what])
+                f["main"].append(main)
+                f["wall"].append(wall)
+                for what, ms in threads.items():
+                    f["cpu"].setdefault(what, []).append(ms)
+        for client, f in zip(clients, figures):
+            if len(clients) > 1:
+                print("%s:" % client)
+            print("%s%s, %d stored mails, %d runs: peak %s, resident at the grid %s, settled %s; from the server's tap "
+                  "to the grid: main thread %s, wall %s" %
+                  ("in a window" if window else "headless", ", server moved" if args.moved else "", args.mails,
+                   args.runs, spread(f["peak"], "MB"), spread(f["grid"], "MB"), spread(f["settled"], "MB"),
+                   spread(f["main"], "ms"), spread(f["wall"], "ms")))
+            print("CPU from the server's tap to the grid: %s; the read ahead's own, to the grid: %s" %
+                  (", ".join("%s %s" % (what, spread(f["cpu"][what], "ms")) for what in ("main+reader", "all threads")),
+                   spread(f["cpu"]["read-ahead"], "ms")))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
