@@ -17,6 +17,9 @@ namespace {
 
 // The size of a bubble's text.
 constexpr double kTextSize = 14;
+// The letters, digits and marks players' lines are mostly written in.
+constexpr const char* kLetters = "aàáảãạăằắẳẵặâầấẩẫậbcdđeèéẻẽẹêềếểễệghiìíỉĩịklmnoòóỏõọôồốổỗộơờớởỡợpqrstuùúủũụ"
+                                 "ưừứửữựvwxyỳýỷỹỵzAĂÂBCDĐEÊGHIKLMNOÔƠPQRSTUƯVXY0123456789 ,.!?:;'\"()-";
 
 } // namespace
 
@@ -34,9 +37,10 @@ void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter) {
     sitter_ = std::move(sitter);
     for (const auto& view : views_)
         view->setHidden(true);
-    // Opening the font at a size takes some milliseconds, and reading a bubble's picture a
-    // fraction of one: the table does both as it opens, rather than on its first line.
-    (void)ui::Font::system(kTextSize).lineHeight();
+    // Opening the font at a size and measuring each letter the first time take some
+    // milliseconds, and reading a bubble's picture a fraction of one: the table does them as
+    // it opens, rather than on its first line.
+    (void)ui::Font::system(kTextSize).measure(kLetters);
     for (const Look& look : layout_.looks)
         (void)Util::getImageWithName(look.picture);
 }
