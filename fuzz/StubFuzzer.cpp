@@ -5,8 +5,8 @@
 //
 // Input: byte 0 (bit 0: the requests come after a sign-in), then requests, each a
 // two-byte command id, a two-byte body length and the body (cut at the input's end). A
-// change of money or ownership that the ledger refuses as made outside a row that moves
-// money is a crash too: such a row lacks its mark.
+// change of money or ownership that the stub refuses is a crash too: a row that moves money
+// without its mark, or a settlement that pays outside a hand a table dealt.
 //
 // Every row of the stub's table is seeded as it starts, read from the table itself: in the
 // first corpus folder named, an input that signs in, chooses the row's game, sits at board
@@ -16,6 +16,7 @@
 #include "platform/runtime/Log.h"
 #include "tools/portal-stub/StubCommands.h"
 #include "tools/portal-stub/StubLedger.h"
+#include "tools/portal-stub/StubMoneyRefusal.h"
 #include "tools/portal-stub/StubPortal.h"
 #include "tools/portal-stub/StubSocialNet.h"
 
@@ -98,11 +99,11 @@ void seedEveryRow(const std::filesystem::path& folder) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // Every dropped request is logged; a change of money outside a row that moves money is
-    // a row without its mark, a fault to find.
-    platform::setLogSink([](const std::string& line) {
-        if (line.find("outside a row that moves money is refused") != std::string::npos) __builtin_trap();
-    });
+    // Every dropped request is logged, and the log is let go. A change of money or ownership
+    // the stub refuses (a row without its mark, a settlement of a hand no table dealt) is a
+    // fault to find: every refusal calls the hook, on the thread that refused.
+    platform::setLogSink([](const std::string&) {});
+    portalstub::StubMoneyRefusal::setHook([] { __builtin_trap(); });
     stub();
     // The first corpus folder named: the first argument that is no option and a folder.
     for (int i = 1; i < *argc; ++i) {

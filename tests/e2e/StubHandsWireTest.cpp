@@ -352,6 +352,9 @@ TEST_F(CaoRuaHands, EveryHandSettlesAtTheBoardsStakeAndTheStubPlayersGetReadyAga
         ASSERT_TRUE(dealt);
         dealt->readDataWithIntLength(3); // room, board, turn time
         EXPECT_EQ(dealt->readInt(), 5000) << "the deal names the stake";
+        // A stake set while a hand is played is the next hand's: this one settles at the
+        // stake it was dealt at.
+        if (hand == 2) send(19, Bytes().byte(1).byte(4).int32(20000).data());
         auto score = next(91);
         ASSERT_TRUE(score);
         score->readInt();

@@ -10,10 +10,12 @@
 // that the walk has no requests for fails it, and so does one the walk knows that the stub
 // no longer marks: a money row cannot be added without the walk. Then every row of the
 // table, marked or not, is sent each shape of request its handlers read: a row that moves
-// money without its mark is refused by the ledger, and the walk fails on the log's line.
+// money without its mark, or a settlement of no hand dealt, is refused by the ledger, and the
+// walk fails on the log's line.
 #include "platform/foundation/SqliteDatabase.h"
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/StubWire.h"
+#include "tools/portal-stub/StubMoneyRefusal.h"
 #include "tools/portal-stub/StubRoster.h"
 
 #include <algorithm>
@@ -565,12 +567,13 @@ private:
     size_t read_ = 0;
 };
 
-// A row that moves money without its mark moves nothing: every row of the stub's table,
-// read from the table itself, is sent each shape of request above by a person signed in,
-// at the row's game and seated at board 1 there. The ledger refuses no change (its line
-// "outside a row that moves money" would name the row), every balance it moves is moved
-// while a marked row is answered or as a table settles a hand, and no balance moves while
-// an unmarked row is answered but by a table's settlement the log tells.
+// A row that moves money without its mark moves nothing, and nor does a settlement of no hand
+// a table dealt: every row of the stub's table, read from the table itself, is sent each
+// shape of request above by a person signed in, at the row's game and seated at board 1
+// there. The stub refuses no change of money or ownership (each refusal's line begins alike,
+// whatever its reason), every balance it moves is moved while a marked row is answered or
+// as a table settles a hand the log told dealt before, and no balance moves while an unmarked
+// row is answered but by such a settlement.
 TEST_F(MoneyRowsWalk, NoRowOfTheTableMovesMoneyUnlessItIsMarked) {
     const std::vector<TableRow> rows = rowsOfTheStub(folder_.path + "/table.log");
     ASSERT_FALSE(rows.empty()) << "the stub lists its table";
@@ -605,6 +608,24 @@ TEST_F(MoneyRowsWalk, NoRowOfTheTableMovesMoneyUnlessItIsMarked) {
             return line.find("money of " + account + ": ") != std::string::npos;
         });
     };
+    // Each line of the log, whenever it comes: a refusal fails the walk, a deal is noted, and
+    // a move names the moment that admitted it.
+    std::set<std::string> dealt;
+    const auto check = [&](const std::vector<std::string>& lines) {
+        const std::string settled = "the settlement of ";
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find(portalstub::StubMoneyRefusal::kLine), std::string::npos) << line;
+            // "dealt hand H (what) to ...": the hands a settlement may pay.
+            if (const size_t at = line.find("portal-stub: dealt "); at != std::string::npos)
+                dealt.insert(line.substr(at + 19, line.find(" to ", at) - at - 19));
+            if (line.find("money of ") == std::string::npos) continue;
+            const size_t in = line.rfind(", in ");
+            const std::string moment = in == std::string::npos ? "" : line.substr(in + 5);
+            const bool ofAHandDealt = moment.rfind(settled, 0) == 0 && dealt.count(moment.substr(settled.size()));
+            EXPECT_TRUE(marked.count(moment) || ofAHandDealt)
+                << "moved outside a marked row and the settlement of a hand dealt: " << line;
+        }
+    };
     for (const TableRow& row : rows) {
         const int game = row.game == kEvery ? noTable : row.game;
         std::printf("every row: %s%s, at game %d\n", row.name.c_str(), row.money ? " (moves money)" : "", game);
@@ -613,7 +634,7 @@ TEST_F(MoneyRowsWalk, NoRowOfTheTableMovesMoneyUnlessItIsMarked) {
         // awaited for all of them, so that the walk takes a few seconds with every reply
         // held back.
         const Holdings before = holdings();
-        log.newLines();
+        check(log.newLines()); // what the rows before did since their look
         person.send(1, signInBody("moimot"));
         person.send(61, {uint8_t(game)});
         const bool ownJoin = joins.count({int16_t(1900), game}) > 0;
@@ -636,16 +657,9 @@ TEST_F(MoneyRowsWalk, NoRowOfTheTableMovesMoneyUnlessItIsMarked) {
             })) << "the balance of "
                 << key << " moved with no line of the ledger: " << moved;
         }
-        for (const std::string& line : lines) {
-            EXPECT_EQ(line.find("outside a row that moves money"), std::string::npos) << line;
-            const size_t at = line.find("money of ");
-            if (at == std::string::npos) continue;
-            const size_t in = line.rfind(", in ");
-            const std::string moment = in == std::string::npos ? "" : line.substr(in + 5);
-            EXPECT_TRUE(moment.rfind("the settlement of ", 0) == 0 || marked.count(moment))
-                << "moved outside a marked row and a table's settlement: " << line;
-        }
+        check(lines);
     }
+    check(log.newLines());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/foundation/SqliteDatabase.h"
 #include "tests/portal-stub/LogLines.h"
 #include "tools/portal-stub/StubLedger.h"
+#include "tools/portal-stub/StubMoneyRefusal.h"
 #include "tools/portal-stub/StubPortal.h"
 #include "tools/portal-stub/StubProfile.h"
 #include "tools/portal-stub/StubSocialNet.h"
@@ -188,12 +189,13 @@ TEST_F(Dispatch, OnlyARowMarkedAsMovingMoneyChangesABalanceOrWhatSomeoneOwns) {
         answer(command, body, 3);
     EXPECT_EQ(ledger.balance(), start) << "no row of money: nothing spent or added";
     EXPECT_EQ(StubProfile::owned("dispatch", StubProfile::kItem), owned) << "no row of money: nothing owned";
-    EXPECT_TRUE(log_.has("portal-stub: a move of dispatch's balance by -1000 (a spend) outside a row that moves "
-                         "money and a table's settlement is refused (command 17 sub every game every)"));
-    EXPECT_TRUE(log_.has("portal-stub: a move of dispatch's balance by 300 (a top-up) outside a row that moves "
-                         "money and a table's settlement is refused (command 71 sub 2 game every)"));
-    EXPECT_TRUE(log_.has("portal-stub: a thing owned by dispatch outside a row that moves money is refused "
-                         "(command 101 sub 6 game every)"));
+    const std::string refused = StubMoneyRefusal::kLine;
+    EXPECT_TRUE(log_.has(refused + "a move of dispatch's balance by -1000 (a spend): outside a row that moves money "
+                                   "and a hand's settlement (command 17 sub every game every)"));
+    EXPECT_TRUE(log_.has(refused + "a move of dispatch's balance by 300 (a top-up): outside a row that moves money "
+                                   "and a hand's settlement (command 71 sub 2 game every)"));
+    EXPECT_TRUE(log_.has(refused + "a thing owned by dispatch: outside a row that moves money "
+                                   "(command 101 sub 6 game every)"));
 
     for (const auto& [command, body] : {std::pair<int16_t, std::vector<uint8_t>>{17, {}}, {71, {2}}, {101, {6}}})
         answer(command, body, 5);

@@ -132,6 +132,7 @@ void StubCaoRua::onJoin(Message& request, PortalServer::Reply& reply) {
         board_ = board;
         guests_ = guests;
         dealt_.clear(); // a hand of the table left is over
+        settles_ = StubHand();
     }
     std::vector<int32_t> seated = {me.id};
     for (const Seated& guest : guests)
@@ -179,7 +180,7 @@ void StubCaoRua::onJoin(Message& request, PortalServer::Reply& reply) {
         next += 3;
     }
     reply.send(playing);
-    endHandLater(3.0, hands);
+    endHandLater(3.0, hands, deal(hands));
 }
 
 void StubCaoRua::onStart(PortalServer::Reply& reply) {
@@ -199,10 +200,13 @@ void StubCaoRua::onStart(PortalServer::Reply& reply) {
     for (size_t i = 0; i < guests.size(); ++i)
         hands.push_back({guests[i].id, {deck[3 + 3 * i], deck[4 + 3 * i], deck[5 + 3 * i]}});
     uint64_t hand = 0;
+    StubHand dealt = deal(hands);
+    const int32_t stake = dealt.stake();
     {
         std::lock_guard lock(mutex_);
         hand = ++hand_;
         dealt_ = hands;
+        settles_ = std::move(dealt);
         handsUp_ = 0;
         personUp_ = false;
     }
@@ -213,7 +217,7 @@ void StubCaoRua::onStart(PortalServer::Reply& reply) {
     start.writeByte(board);
     // The time limit the client counts down: the hand's, in whole seconds.
     start.writeByte(int8_t(std::clamp(std::ceil(seconds), 1.0, 127.0)));
-    start.writeInt(cardTable_.stake());
+    start.writeInt(stake);
     for (int8_t card : hands[0].cards)
         start.writeByte(card);
     reply.send(start);
@@ -255,13 +259,15 @@ void StubCaoRua::finishIfAllUp(uint64_t hand) {
 
 void StubCaoRua::finishHand(uint64_t hand) {
     std::vector<Hand> hands;
+    StubHand dealt;
     {
         std::lock_guard lock(mutex_);
         if (!handOpen(hand)) return;
         hands.swap(dealt_);
+        std::swap(dealt, settles_);
     }
     logLine("the hand ends");
-    endHandLater(0.0, hands);
+    endHandLater(0.0, hands, dealt);
 }
 
 double StubCaoRua::handSeconds() {
@@ -278,7 +284,15 @@ int StubCaoRua::pointsOf(const Hand& hand) {
     return points % 10;
 }
 
-void StubCaoRua::endHandLater(double seconds, const std::vector<Hand>& hands) {
+StubHand StubCaoRua::deal(const std::vector<Hand>& hands) {
+    std::vector<int32_t> seats;
+    for (const Hand& hand : hands)
+        seats.push_back(hand.id);
+    const int32_t stake = cardTable_.stake();
+    return StubSettlement::deal("a hand of Cao Rua", seats, stake, int64_t(stake) * int64_t(hands.size() - 1));
+}
+
+void StubCaoRua::endHandLater(double seconds, const std::vector<Hand>& hands, const StubHand& dealt) {
     int8_t room = 0;
     int8_t board = 0;
     {
@@ -305,7 +319,7 @@ void StubCaoRua::endHandLater(double seconds, const std::vector<Hand>& hands) {
             reveal.writeByte(card);
     }
     cardTable_.later(seconds + 0.1, std::move(reveal));
-    const int32_t stake = cardTable_.stake();
+    const int32_t stake = dealt.stake();
     const int32_t won = stake * int32_t(hands.size() - 1);
     for (size_t i = 0; i < hands.size(); ++i) {
         const int32_t change = i == winner ? won : -stake;
@@ -319,9 +333,9 @@ void StubCaoRua::endHandLater(double seconds, const std::vector<Hand>& hands) {
         // lottery win's) holds no change the client has yet to add. The table's thread sends
         // what falls due at one time in the order it was given: the last seat's is last.
         const bool last = i + 1 == hands.size();
-        cardTable_.later(seconds + 0.2, [this, id = hands[i].id, change, bonus = std::move(bonus), last] {
+        cardTable_.later(seconds + 0.2, [this, id = hands[i].id, change, bonus = std::move(bonus), last, dealt] {
             if (last) pauseBeforeResultsLastMessage();
-            const StubSettlement hand("a hand of Cao Rua");
+            const StubSettlement hand(dealt);
             StubLedger::session().moveSeat(hand, id, change, "a hand of Cao Rua");
             sender_.send(bonus);
             if (last) tellResultSent(sender_, "a hand of Cao Rua");

@@ -3,6 +3,7 @@
 #include "tools/portal-server/PortalServer.h"
 #include "tools/portal-stub/CardTableStub.h"
 #include "tools/portal-stub/StubSender.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <array>
 #include <cstddef>
@@ -57,8 +58,12 @@ private:
     void onKick(kavo::Message& request, portalserver::PortalServer::Reply& reply);
     void onBuzz(kavo::Message& request, portalserver::PortalServer::Reply& reply);
     void onStart(portalserver::PortalServer::Reply& reply);
-    // The score texts, the reveal and the bonuses of a hand, `seconds` from now.
-    void endHandLater(double seconds, const std::vector<Hand>& hands);
+    // The score texts, the reveal and the bonuses of a hand, `seconds` from now: `dealt`
+    // settles it, at the stake it was dealt at.
+    void endHandLater(double seconds, const std::vector<Hand>& hands, const StubHand& dealt);
+    // The hand dealt to `hands` at the table's stake: each seat loses the stake or wins it
+    // from every other.
+    StubHand deal(const std::vector<Hand>& hands);
     static int pointsOf(const Hand& hand);
     // Under the mutex: whether `hand` is the one dealt and not over.
     bool handOpen(uint64_t hand) const;
@@ -79,10 +84,11 @@ private:
     int8_t room_ = 0;
     int8_t board_ = 0;
     size_t kicks_ = 0;
-    // The hand being played: its number, its hands (empty once over), how many of them
-    // are turned up, and whether the person's is.
+    // The hand being played: its number, its hands (empty once over) and what settles
+    // them, how many of them are turned up, and whether the person's is.
     uint64_t hand_ = 0;
     std::vector<Hand> dealt_;
+    StubHand settles_;
     size_t handsUp_ = 0;
     bool personUp_ = false;
     std::mt19937 shuffle_;

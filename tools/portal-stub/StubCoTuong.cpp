@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace portalstub {
 
@@ -98,6 +99,7 @@ bool StubCoTuong::onJoin(Message& request, PortalServer::Reply& reply) {
     board_ = request.readByte();
     stake_ = stakeOfBoard(board_);
     playing_ = false;
+    dealt_ = StubHand();
     ++generation_;
     platform::log("Chinese chess table: room " + std::to_string(room_) + ", board " + std::to_string(board_));
     Message joined(8);
@@ -133,6 +135,8 @@ void StubCoTuong::onStart(PortalServer::Reply& reply) {
     blackId_ = playerIsBlack_ ? playerId_ : kStubPlayerId;
     turn_ = blackId_;
     playing_ = true;
+    // The winner takes the loser's stake.
+    dealt_ = StubSettlement::deal("a chess game", {playerId_, kStubPlayerId}, stake_, stake_);
     ++generation_;
     history_.clear();
     // KAVO_STUB_CHESS_QUOTA sets another quota (whole seconds), so that a time-out
@@ -274,12 +278,15 @@ void StubCoTuong::endGame(int32_t winner) {
     turn_ = -1;
     ++generation_;
     Message result = gameMessage(kSubResult);
-    const StubSettlement game("a chess game");
+    // The game is settled once, at the stake it began at.
+    const StubHand dealt = std::exchange(dealt_, StubHand());
+    const int32_t stake = dealt.stake();
+    const StubSettlement game(dealt);
     for (int32_t id : {playerId_, kStubPlayerId}) {
-        StubLedger::session().moveSeat(game, id, id == winner ? stake_ : -stake_, "a chess game");
+        StubLedger::session().moveSeat(game, id, id == winner ? stake : -stake, "a chess game");
         result.writeInt(id);
         result.writeByte(id == winner ? 1 : -1);
-        result.writeInt(id == winner ? stake_ : -stake_);
+        result.writeInt(id == winner ? stake : -stake);
     }
     sender_.send(result);
     sender_.send(gameMessage(kSubStopped));

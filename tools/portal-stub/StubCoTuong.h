@@ -5,6 +5,7 @@
 #include "tools/portal-stub/StubCommands.h"
 #include "tools/portal-stub/StubSeating.h"
 #include "tools/portal-stub/StubSender.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -126,6 +127,7 @@ private:
     int32_t blackId_ = 0;
     int32_t turn_ = -1;
     int32_t stake_ = 1000;
+    StubHand dealt_; // what settles the game under way, as its start made it
     // Milliseconds left on the player's and the stub player's clock, and when the
     // running turn began.
     int64_t playerLeft_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/runtime/Log.h"
 #include "tools/portal-stub/StubLanguage.h"
+#include "tools/portal-stub/StubMoneyRefusal.h"
 #include "tools/portal-stub/StubMoneyRow.h"
 #include "tools/portal-stub/StubProfile.h"
 #include "tools/portal-stub/StubRoster.h"
@@ -42,30 +43,32 @@ std::optional<int64_t> balanceIn(SqliteDatabase& db, const std::string& key) {
     return read.columnInt(0);
 }
 
-// The moment that admits a move of a balance now: the marked row the calling thread
-// answers, or the settlement of a hand a table dealt; "" when it is neither.
-std::string admittingMoment() {
+// The moment that admits a move of the balance under `account` by `amount` now: the
+// settlement the calling thread has open, when it may move that account so (it is then
+// marked as settled), else the marked row the thread answers; "" when neither admits it,
+// and `why` says why.
+std::string admittingMoment(const std::string& account, int64_t amount, std::string& why) {
+    if (StubSettlement::settling()) return StubSettlement::admits(account, amount, why);
     if (StubMoneyRow::answering()) return StubMoneyRow::rowAnswered();
-    if (!StubSettlement::settling().empty()) return "the settlement of " + StubSettlement::settling();
+    why = "outside a row that moves money and a hand's settlement";
     return "";
 }
 
 // The one door of every balance the stub writes: moves the balance under `key` inside an
 // open transaction; with `covered`, a move below 0 changes nothing. The new balance, or
 // nothing when refused or failed. A move (not a read: an amount of 0) is made only in a
-// moment that admits it; any other is refused, the log names it and the row answered, and
-// the transaction it came in fails: a fault of the server, told as one.
+// moment that admits it; any other is refused (StubMoneyRefusal names it, why and the row
+// answered) and the transaction it came in fails: a fault of the server, told as one.
 std::optional<int64_t> moveKey(SqliteDatabase& db, const std::string& key, int64_t amount, const std::string& why,
                                bool covered) {
     const auto money = balanceIn(db, key);
     if (!money || amount == 0) return money;
-    const std::string moment = admittingMoment();
-    const std::string change =
-        "a move of " + key.substr(1) + "'s balance by " + std::to_string(amount) + " (" + why + ")";
+    std::string refused;
+    const std::string moment = admittingMoment(key, amount, refused);
     if (moment.empty()) {
-        platform::log("portal-stub: " + change +
-                      " outside a row that moves money and a table's settlement is refused (" +
-                      StubMoneyRow::rowAnswered() + ")");
+        StubMoneyRefusal::refuse("a move of " + key.substr(1) + "'s balance by " + std::to_string(amount) + " (" + why +
+                                     ")",
+                                 refused + " (" + StubMoneyRow::rowAnswered() + ")");
         StubStore::session().refuseUnderWay();
         return std::nullopt;
     }
@@ -105,11 +108,32 @@ int64_t StubLedger::balance() {
     return moneyOf(personKey(player()));
 }
 
-int64_t StubLedger::moveSeat(const StubSettlement&, int32_t id, int64_t amount, const std::string& why) {
-    const StubPlayer* stubPlayer = stubPlayerWithId(id);
+int64_t StubLedger::moveSeat(const StubSettlement& hand, int32_t id, int64_t amount, const std::string& why) {
+    // The account the hand dealt the seat; a seat it did not deal is named as it would be
+    // now, and the door refuses it.
+    std::string key = hand.accountOf(id);
+    if (key.empty()) key = seatAccount(id);
+    std::optional<int64_t> money;
+    StubStore::session().transaction([&](SqliteDatabase& db) {
+        money = moveKey(db, key, amount, why, false);
+        return money.has_value();
+    });
+    if (!money) {
+        platform::log("portal-stub: the balance of " + key.substr(1) + " could not be moved");
+        return 0;
+    }
     // The person's hand is one more in his achievements.
-    if (!stubPlayer) StubProfile::session().handEnded(player(), amount);
-    return change(stubPlayer ? stubPlayerKey(stubPlayer->name) : personKey(player()), amount, why);
+    if (key.front() == 'p') StubProfile::session().handEnded(key.substr(1), amount);
+    return *money;
+}
+
+std::string StubLedger::seatAccount(int32_t id) {
+    const StubPlayer* stubPlayer = stubPlayerWithId(id);
+    return stubPlayer ? stubPlayerKey(stubPlayer->name) : personKey(player());
+}
+
+std::string StubLedger::personAccount(const std::string& name) {
+    return personKey(name);
 }
 
 std::optional<int64_t> StubLedger::spendIn(SqliteDatabase& db, int64_t amount, const std::string& why,

@@ -36,13 +36,20 @@ public:
     // The signed-in player's balance.
     int64_t balance();
     // Every write of a balance passes one door, which admits it only while a row that moves
-    // money is answered (StubMoneyRow) or a table settles a hand it dealt (StubSettlement):
-    // any other is refused, changes nothing and fails the transaction it came in (told to
-    // the player as a fault of the server), and the log names it and the row answered.
+    // money is answered (StubMoneyRow) or a table settles a hand it dealt (StubSettlement),
+    // and then only a seat of that hand, once, within its stakes: any other is refused,
+    // changes nothing and fails the transaction it came in (told to the player as a fault of
+    // the server), and StubMoneyRefusal names it, why and the row answered.
 
-    // Moves the balance of whoever sits under `id` at a table, as the table settles `hand`:
-    // a stub player's, else the signed-in player's.
+    // Moves the balance of whoever sat under `id` when `hand` was dealt (a stub player's, or
+    // the person's signed in then), as the table settles it: the balance after (0 when
+    // refused or failed).
     int64_t moveSeat(const StubSettlement& hand, int32_t id, int64_t amount, const std::string& why);
+    // The account of whoever sits under `id` at a table now: a stub player's, else the
+    // signed-in person's. A hand names its seats' accounts so as it is dealt.
+    std::string seatAccount(int32_t id);
+    // The account of the person named `name`.
+    static std::string personAccount(const std::string& name);
     // Spends `amount` (above 0) of the signed-in player's balance when it covers it,
     // inside a transaction of the store that the caller runs (with what else the spend
     // keeps, so that all of it is kept or none); with a `payee`, the stub player of that

@@ -130,13 +130,15 @@ void StubLottery::settle() {
     if (person.empty()) return;
     std::vector<StubRecords::Result> results;
     int64_t won = 0;
-    const StubSettlement draws("the lottery's draws");
     const bool settled = StubStore::session().transaction([&](platform::SqliteDatabase& db) {
-        results = StubRecords::settle(db, person, openDraw(), winningOf);
+        const int32_t open = openDraw();
+        results = StubRecords::settle(db, person, open, winningOf);
         won = 0;
         for (const auto& result : results)
             won += result.won;
         if (won == 0) return true;
+        // What the draws made of his tickets, settled with them: it pays him what they won.
+        const StubSettlement draws(StubSettlement::drawn(person, open, won));
         const HistoryEntry win = HistoryEntry::lotteryWin();
         if (!StubLedger::session().winIn(draws, db, won, win.logged())) return false;
         StubRecords::addHistory(db, person, win, won);

@@ -195,11 +195,17 @@ void StubMauBinh::deal(int8_t room, int8_t board, PortalServer::Reply& reply) {
         next += 13;
         seats.push_back(seat);
     }
+    // Each seat meets each other on three hands: a seat wins or loses at most three stakes
+    // from each.
+    const int32_t stake = table_.stake();
+    StubHand dealt =
+        StubSettlement::deal("a hand of Mau Binh", players, stake, 3 * int64_t(stake) * int64_t(players.size() - 1));
     const bool special = std::getenv("KAVO_STUB_MAUBINH_SPECIAL") != nullptr;
     int8_t limit = 0;
     {
         std::lock_guard lock(mutex_);
         seats_ = seats;
+        dealt_ = std::move(dealt);
         room_ = room;
         board_ = board;
         limit = limit_;
@@ -236,15 +242,15 @@ void StubMauBinh::deal(int8_t room, int8_t board, PortalServer::Reply& reply) {
     });
 }
 
-void StubMauBinh::settle(const std::vector<Seat>& seats, const std::vector<int>& totals, int32_t stake) {
-    const StubSettlement hand("a hand of Mau Binh");
+void StubMauBinh::settle(const StubHand& dealt, const std::vector<Seat>& seats, const std::vector<int>& totals) {
+    const StubSettlement hand(dealt);
     for (size_t i = 0; i < seats.size(); ++i)
-        StubLedger::session().moveSeat(hand, seats[i].id, int64_t(totals[i]) * stake, "a hand of Mau Binh");
+        StubLedger::session().moveSeat(hand, seats[i].id, int64_t(totals[i]) * dealt.stake(), "a hand of Mau Binh");
 }
 
 void StubMauBinh::finish(const std::vector<int>& arrangement) {
     std::vector<Seat> seats;
-    int32_t stake = 0;
+    StubHand dealt;
     {
         std::lock_guard lock(mutex_);
         if (seats_.empty() || arrangement.size() != 13) {
@@ -252,9 +258,10 @@ void StubMauBinh::finish(const std::vector<int>& arrangement) {
             return;
         }
         seats = seats_;
-        stake = table_.stake();
+        std::swap(dealt, dealt_);
         seats_.clear();
     }
+    const int32_t stake = dealt.stake();
     const bool special = std::getenv("KAVO_STUB_MAUBINH_SPECIAL") != nullptr;
     seats.front().cards = arrangement;
     for (size_t i = 1; i < seats.size(); ++i)
@@ -308,8 +315,8 @@ void StubMauBinh::finish(const std::vector<int>& arrangement) {
     logLine("result: my chi " + std::to_string(totals[0]));
     // The balances move as the result tells them: a balance told meanwhile (a gift's, a
     // lottery win's) holds no change the client has yet to add.
-    table_.later(0.5, [this, seats, totals, stake, result = std::move(result)] {
-        settle(seats, totals, stake);
+    table_.later(0.5, [this, dealt, seats, totals, result = std::move(result)] {
+        settle(dealt, seats, totals);
         sendResultsLastMessage(sender_, result, "a hand of Mau Binh");
     });
     table_.later(0.5 + showSeconds(), sub(50));

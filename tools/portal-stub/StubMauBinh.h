@@ -4,6 +4,7 @@
 #include "tools/portal-stub/CardTableStub.h"
 #include "tools/portal-stub/StubCommands.h"
 #include "tools/portal-stub/StubSender.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,8 +46,9 @@ private:
     void onFinish(kavo::Message& request, portalserver::PortalServer::Reply& reply);
     void deal(int8_t room, int8_t board, portalserver::PortalServer::Reply& reply);
     void finish(const std::vector<int>& arrangement);
-    // The table settles the hand it dealt: each seat's balance moves by its result.
-    static void settle(const std::vector<Seat>& seats, const std::vector<int>& totals, int32_t stake);
+    // The table settles the hand it dealt: each seat's balance moves by its result, at the
+    // stake the hand was dealt at.
+    static void settle(const StubHand& dealt, const std::vector<Seat>& seats, const std::vector<int>& totals);
 
     StubSender& sender_;
     CardTableStub& table_;
@@ -54,6 +56,7 @@ private:
     std::function<int()> gameType_;
     std::mutex mutex_;
     std::vector<Seat> seats_;
+    StubHand dealt_; // what settles the hand of seats_, as it was dealt
     int8_t room_ = 0;
     int8_t board_ = 0;
     unsigned deals_ = 0;

@@ -1,6 +1,6 @@
 #include "tools/portal-stub/StubMoneyRow.h"
 
-#include "platform/runtime/Log.h"
+#include "tools/portal-stub/StubMoneyRefusal.h"
 
 #include <utility>
 
@@ -33,7 +33,7 @@ std::string StubMoneyRow::rowAnswered() {
 
 bool StubMoneyRow::admits(const std::string& change) {
     if (markedNow) return true;
-    platform::log("portal-stub: " + change + " outside a row that moves money is refused (" + rowAnswered() + ")");
+    StubMoneyRefusal::refuse(change, "outside a row that moves money (" + rowAnswered() + ")");
     return false;
 }
 

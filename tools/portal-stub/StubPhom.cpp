@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 namespace portalstub {
 
@@ -134,6 +135,7 @@ void StubPhom::onJoin(Message& request, Reply& reply) {
     board_ = request.readByte();
     stake_ = stakeOfBoard(board_);
     playing_ = false;
+    dealt_ = StubHand();
     ++generation_;
     logLine("join room " + std::to_string(room_) + ", board " + std::to_string(board_));
     Message joined(8);
@@ -218,6 +220,9 @@ void StubPhom::onStart(Reply& reply) {
     firstHa_ = 0;
     mustFire_ = true; // the first player holds ten cards and fires first
     playing_ = true;
+    // The winner takes the stake of each of the three others.
+    dealt_ = StubSettlement::deal("a deal of Phom", {seats_[0].id, seats_[1].id, seats_[2].id, seats_[3].id}, stake_,
+                                  3 * int64_t(stake_));
     ++generation_;
     startMyClock();
     std::string dealt;
@@ -517,7 +522,7 @@ void StubPhom::readyAgain() {
     }
 }
 
-std::vector<Message> StubPhom::endMessages(bool byU, std::vector<SeatMove>& moves) {
+std::vector<Message> StubPhom::endMessages(bool byU, int32_t stake, std::vector<SeatMove>& moves) {
     std::vector<Message> out;
     if (byU) {
         Message u(66);
@@ -570,8 +575,8 @@ std::vector<Message> StubPhom::endMessages(bool byU, std::vector<SeatMove>& move
         bonus.writeByte(room_);
         bonus.writeByte(board_);
         bonus.writeInt(seats_[s].id);
-        bonus.writeInt(won ? 3 * stake_ : -stake_);
-        moves.push_back({seats_[s].id, won ? 3 * stake_ : -stake_});
+        bonus.writeInt(won ? 3 * stake : -stake);
+        moves.push_back({seats_[s].id, won ? 3 * stake : -stake});
         bonus.writeUTF(won ? say("Nhất", "First") : say("Thua", "Lost"));
         out.push_back(bonus);
     }
@@ -583,29 +588,31 @@ void StubPhom::endDeal(bool byU) {
     ++generation_;
     logLine(byU ? "the player's U ends the deal" : "every player fired four cards, the deal ends");
     std::vector<SeatMove> moves;
-    auto messages = endMessages(byU, moves);
+    StubHand dealt = std::exchange(dealt_, StubHand());
+    auto messages = endMessages(byU, dealt.stake(), moves);
     const uint64_t generation = generation_;
     // After the last fire or lay-off has gone out. The balances move as the messages tell
     // them: a balance told meanwhile (a gift's, a lottery win's) holds no change the client
     // has yet to add.
-    later(std::min(pause_, 0.3), [this, generation, messages = std::move(messages), moves = std::move(moves)] {
-        {
-            std::lock_guard lock(mutex_);
-            if (generation != generation_) return;
-        }
-        {
-            const StubSettlement deal("a deal of Phom");
-            for (const auto& move : moves)
-                StubLedger::session().moveSeat(deal, move.id, move.amount, "a deal of Phom");
-        }
-        for (const auto& message : messages) {
-            if (&message == &messages.back()) pauseBeforeResultsLastMessage();
-            sender_.send(message);
-        }
-        tellResultSent(sender_, "a deal of Phom");
-        std::lock_guard lock(mutex_);
-        if (generation == generation_) readyAgain();
-    });
+    later(std::min(pause_, 0.3),
+          [this, generation, messages = std::move(messages), moves = std::move(moves), dealt = std::move(dealt)] {
+              {
+                  std::lock_guard lock(mutex_);
+                  if (generation != generation_) return;
+              }
+              {
+                  const StubSettlement deal(dealt);
+                  for (const auto& move : moves)
+                      StubLedger::session().moveSeat(deal, move.id, move.amount, "a deal of Phom");
+              }
+              for (const auto& message : messages) {
+                  if (&message == &messages.back()) pauseBeforeResultsLastMessage();
+                  sender_.send(message);
+              }
+              tellResultSent(sender_, "a deal of Phom");
+              std::lock_guard lock(mutex_);
+              if (generation == generation_) readyAgain();
+          });
 }
 
 void StubPhom::later(double seconds, std::function<void()> work) {

@@ -4,6 +4,7 @@
 #include "tools/portal-stub/StubCommands.h"
 #include "tools/portal-stub/StubSeating.h"
 #include "tools/portal-stub/StubSender.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -81,8 +82,9 @@ private:
         int32_t id;
         int32_t amount;
     };
-    // The messages of the deal's end; `moves` gets the balance changes they tell.
-    std::vector<kavo::Message> endMessages(bool byU, std::vector<SeatMove>& moves);
+    // The messages of the deal's end at the `stake` it was dealt at; `moves` gets the
+    // balance changes they tell.
+    std::vector<kavo::Message> endMessages(bool byU, int32_t stake, std::vector<SeatMove>& moves);
     void readyAgain();
     kavo::Message playingMessage() const;
     // 54 to the player: board first, then room.
@@ -111,6 +113,7 @@ private:
     int8_t room_ = 0;
     int8_t board_ = 0;
     int32_t stake_ = 1000; // the joined board's, or the owner's since
+    StubHand dealt_;       // what settles the deal under way, as it was dealt
     Seat seats_[4];
     std::vector<int8_t> stock_;
     size_t turn_ = 0;

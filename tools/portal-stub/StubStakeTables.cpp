@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <utility>
 
 namespace portalstub {
 
@@ -120,7 +121,7 @@ StubStakeTables::Seat* StubStakeTables::seatOf(int32_t id) {
     return nullptr;
 }
 
-void StubStakeTables::deal(int8_t room, int8_t board, int cards) {
+void StubStakeTables::deal(int8_t room, int8_t board, int cards, const char* game) {
     room_ = room;
     board_ = board;
     ++hand_;
@@ -138,6 +139,13 @@ void StubStakeTables::deal(int8_t room, int8_t board, int cards) {
             seat.cards.push_back(draw());
         seat.up.assign(size_t(cards), false);
     }
+    // The best points take the stake of every other seat.
+    std::vector<int32_t> dealtTo;
+    for (const Seat& seat : seats_)
+        dealtTo.push_back(seat.id);
+    const int32_t stake = stake_();
+    dealt_ = StubSettlement::deal(std::string("a hand of ") + game, dealtTo, stake,
+                                  int64_t(stake) * int64_t(seats_.size() - 1));
     running_ = true;
 }
 
@@ -151,6 +159,7 @@ std::vector<StubCommand> StubStakeTables::commands(portalserver::PortalServer::H
             std::lock_guard lock(mutex_);
             running_ = false;
             ++hand_;
+            dealt_ = StubHand();
             pending_.clear();
         }
         if (tableLeave) tableLeave(request, reply);
@@ -178,7 +187,7 @@ std::vector<StubCommand> StubStakeTables::commands(portalserver::PortalServer::H
 void StubStakeTables::dealFrom(Message& request, int cards, const char* game) {
     const int8_t room = request.readByte();
     const int8_t board = request.readByte();
-    deal(room, board, cards);
+    deal(room, board, cards, game);
     logLine(std::string(game) + " hand starts");
 }
 
@@ -412,8 +421,10 @@ void StubStakeTables::settle(const std::vector<int>& points, const std::vector<s
     }
     send(stop);
     const size_t best = size_t(std::max_element(points.begin(), points.end()) - points.begin());
-    const int32_t stake = stake_();
-    const StubSettlement settled(xiZach ? "a hand of Xi Zach" : "a hand of Bai Cao");
+    // The hand is settled once, at the stake it was dealt at.
+    const StubHand dealt = std::exchange(dealt_, StubHand());
+    const int32_t stake = dealt.stake();
+    const StubSettlement settled(dealt);
     for (size_t i = 0; i < seats_.size(); ++i) {
         const bool won = i == best;
         const int32_t change = won ? stake * int32_t(seats_.size() - 1) : -stake;

@@ -3,6 +3,7 @@
 #include "tools/portal-server/PortalServer.h"
 #include "tools/portal-stub/StubCommands.h"
 #include "tools/portal-stub/StubSender.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -79,7 +80,7 @@ private:
     void run();
     void send(const kavo::Message& message);
     uint8_t draw();
-    void deal(int8_t room, int8_t board, int cards);
+    void deal(int8_t room, int8_t board, int cards, const char* game);
     // Deals `cards` each at the room and board a start (20) names (the mutex held).
     void dealFrom(kavo::Message& request, int cards, const char* game);
     // The person's seat while it is his turn in a hand under way, else null (the mutex held).
@@ -114,6 +115,7 @@ private:
     std::vector<uint8_t> deck_;
     size_t turn_ = 0;
     uint64_t hand_ = 0; // moves on with each hand: a pause of an old hand does nothing
+    StubHand dealt_;    // what settles the hand under way, as it was dealt
     bool running_ = false;
     double pause_ = 1.0;
     std::mt19937 random_{std::random_device{}()};

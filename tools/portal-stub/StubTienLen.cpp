@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <utility>
 
 namespace portalstub {
 
@@ -86,6 +87,7 @@ void StubTienLen::reset() {
     firstGame_ = true;
     lastWinner_ = -1;
     seats_.clear();
+    dealt_ = StubHand();
 }
 
 int StubTienLen::indexOf(int32_t id) const {
@@ -149,6 +151,10 @@ void StubTienLen::start(const StubCardRules& rules, int8_t room, int8_t board, c
     finishCount_ = 0;
     moveCount_ = 0;
     running_ = true;
+    std::vector<int32_t> dealtTo;
+    for (const Seat& seat : seats_)
+        dealtTo.push_back(seat.id);
+    dealt_ = StubSettlement::deal("a game of Tien Len", dealtTo, stake_, moneyOf(true));
     logLine("deal, " + std::to_string(seats_[size_t(first)].id) + " opens");
     if (me >= 0) {
         Message started = tableMessage(20, room_, board_);
@@ -330,7 +336,8 @@ int32_t StubTienLen::moneyOf(bool winner) const {
 
 // The winner takes the stake of every other player: each gets his change of money.
 void StubTienLen::settle(int32_t winner) {
-    const StubSettlement game("a game of Tien Len");
+    // The game is settled once: its deal's hand goes with it.
+    const StubSettlement game(std::exchange(dealt_, StubHand()));
     for (const auto& seat : seats_) {
         const bool won = seat.id == winner;
         Message bonus = tableMessage(52, room_, board_);

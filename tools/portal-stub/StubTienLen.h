@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/Message.h"
+#include "tools/portal-stub/StubSettlement.h"
 
 #include <cstdint>
 #include <functional>
@@ -95,6 +96,7 @@ private:
     int moveCount_ = 0;
     int32_t player_ = 0;
     int32_t stake_ = 1000;
+    StubHand dealt_; // what settles the game under way, as its deal made it
     int32_t lastWinner_ = -1;
     int8_t room_ = 0;
     int8_t board_ = 0;
