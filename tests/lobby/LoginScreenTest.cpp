@@ -23,6 +23,7 @@
 #include "tests/support/client/OpenDialog.h"
 
 #include <any>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -418,13 +419,18 @@ TEST_P(LoginScreenShots, TheScreenAndTheLogInFormAreDrawnForThisDevice) {
     platform::ui::Screen::setIdiom(GetParam());
     const std::string device = GetParam() == platform::ui::Idiom::Tablet ? "tablet" : "phone";
     auto screen = ready();
-    const std::string first = "login-" + device + ".png";
+    // Written in the program's temporary folder, never where the program was started, and
+    // gone once read back.
+    const auto folder = std::filesystem::temp_directory_path();
+    const std::string first = (folder / ("login-" + device + ".png")).string();
     ASSERT_TRUE(platform::render::Renderer::writeScreenshot(first));
     screen->btnSignIn_Clicked();
     advance(0.5);
-    const std::string form = "login-form-" + device + ".png";
+    const std::string form = (folder / ("login-form-" + device + ".png")).string();
     ASSERT_TRUE(platform::render::Renderer::writeScreenshot(form));
+    std::filesystem::remove(form);
     auto image = platform::ui::Image::fromFile(first);
+    std::filesystem::remove(first);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), GetParam() == platform::ui::Idiom::Tablet ? 1024 : 480);
 }

@@ -186,8 +186,12 @@ std::string TableTest::dialogText() const {
 
 void TableTest::expectReadable(const std::string& screen, const platform::ui::View* only,
                                const std::vector<std::string>& forced) {
-    ASSERT_TRUE(platform::render::Renderer::writeScreenshot(screen)) << screen;
-    auto image = platform::ui::Image::fromFile(screen);
+    // The picture is written and read back in the program's temporary folder, never where the
+    // program was started (the source tree, when run by hand), and goes once it is read.
+    const std::string file = (std::filesystem::temp_directory_path() / screen).string();
+    ASSERT_TRUE(platform::render::Renderer::writeScreenshot(file)) << screen;
+    auto image = platform::ui::Image::fromFile(file);
+    std::filesystem::remove(file);
     ASSERT_TRUE(image) << screen;
     EXPECT_EQ(image->width(), int(platform::ui::Screen::size().width)) << screen;
     std::vector<std::string> findings = unreadableTexts(only);

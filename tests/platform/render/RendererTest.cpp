@@ -8,6 +8,7 @@
 #include "platform/ui/View.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -113,11 +114,14 @@ TEST_F(RenderTest, TabletScreenshotCoversTheLargerScreen) {
 
 TEST_F(RenderTest, ScreenshotFileReadsBackAsTheSamePicture) {
     auto window = makeSampleWindow();
-    const std::string path = "render-sample-phone.png";
+    // In the program's temporary folder, never where the program was started; gone once read.
+    const std::string path = (std::filesystem::temp_directory_path() / "render-sample-phone.png").string();
     ASSERT_TRUE(Renderer::writeScreenshot(path));
 
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    file.close();
+    std::filesystem::remove(path);
     ui::ImagePtr read = ui::Image::fromData(bytes);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->width(), 480);
