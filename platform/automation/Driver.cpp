@@ -3,13 +3,17 @@
 #include "platform/automation/TreeDump.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/LookPace.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/WaitGate.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -73,6 +77,15 @@ std::string formatSeconds(double seconds) {
     return out.str();
 }
 
+std::string joined(const std::vector<std::string>& lines) {
+    if (lines.empty()) return "(nothing)";
+    std::string text;
+    for (size_t i = 0; i < lines.size() && i < kMaxTextsInMessage; ++i)
+        text += (i ? "; " : "") + lines[i];
+    if (lines.size() > kMaxTextsInMessage) text += "; ...";
+    return text;
+}
+
 } // namespace
 
 bool Driver::applicationEnded() const {
@@ -119,7 +132,7 @@ Driver::Outcome Driver::runLine(const std::string& line) {
     auto needsArgument = [&](const char* what) { return fail(command + " needs " + what); };
     Outcome bad;
 
-    if (command == "wait" || command == "wait-not" || command == "screen") {
+    if (command == "wait" || command == "wait-not" || command == "wait-change" || command == "screen") {
         if (rest.empty()) return needsArgument(command == "screen" ? "a class name" : "a selector");
         std::string target = rest;
         double timeout = defaultTimeout_;
@@ -131,14 +144,16 @@ Driver::Outcome Driver::runLine(const std::string& line) {
         }
         if (command == "screen") return waitForScreen(target, timeout);
         auto selector = selectorFrom(target, bad);
+        if (selector && command == "wait-change") return waitForChange(*selector, target, timeout);
         return selector ? waitFor(*selector, timeout, command == "wait") : bad;
     }
     if (command == "expect" || command == "expect-not" || command == "tap" || command == "return" ||
-        command == "where") {
+        command == "where" || command == "note") {
         if (rest.empty()) return needsArgument("a selector");
         auto selector = selectorFrom(rest, bad);
         if (!selector) return bad;
         if (command == "where") return where(*selector, rest);
+        if (command == "note") return note(*selector, rest);
         if (command == "expect") return expect(*selector, true);
         if (command == "expect-not") return expect(*selector, false);
         if (command == "tap") return tap(*selector);
@@ -229,16 +244,19 @@ Driver::Outcome Driver::waitFor(const Selector& selector, double timeout, bool p
     // A wait for a state: the servers of a held-back test send meanwhile (WaitGate.h).
     const WaitGate::Opened gate;
     auto start = SteadyClock::now();
-    for (;;) {
-        ViewQuery::layoutWindows();
-        ui::View* view = ViewQuery::find(selector);
-        if ((view != nullptr) == present) return {};
+    for (platform::LookPace looks;;) {
+        const bool last = secondsSince(start) >= timeout;
+        if (looks.due() || last) {
+            ViewQuery::layoutWindows();
+            ui::View* view = ViewQuery::find(selector);
+            if ((view != nullptr) == present) return {};
+            if (last)
+                return fail((present ? "no visible view matches " + selector.describe()
+                                     : "a visible view still matches " + selector.describe() + ": " +
+                                           ViewQuery::describe(*view)) +
+                            " after " + formatSeconds(timeout) + " s");
+        }
         if (applicationEnded()) return fail("the application ended");
-        if (secondsSince(start) >= timeout)
-            return fail(
-                (present ? "no visible view matches " + selector.describe()
-                         : "a visible view still matches " + selector.describe() + ": " + ViewQuery::describe(*view)) +
-                " after " + formatSeconds(timeout) + " s");
         pollStep(kPollStep);
     }
 }
@@ -247,17 +265,59 @@ Driver::Outcome Driver::waitForScreen(const std::string& className, double timeo
     // A wait for a state: the servers of a held-back test send meanwhile (WaitGate.h).
     const WaitGate::Opened gate;
     auto start = SteadyClock::now();
-    for (;;) {
-        if (ViewQuery::topScreenClass() == className) {
-            settle();
-            return {};
+    for (platform::LookPace looks;;) {
+        const bool last = secondsSince(start) >= timeout;
+        if (looks.due() || last) {
+            if (ViewQuery::topScreenClass() == className) {
+                settle();
+                return {};
+            }
+            if (last) {
+                std::string top = ViewQuery::topScreenClass();
+                return fail("the top screen is " + (top.empty() ? std::string("(none)") : top) + ", not " + className +
+                            ", after " + formatSeconds(timeout) + " s");
+            }
         }
         if (applicationEnded()) return fail("the application ended");
-        if (secondsSince(start) >= timeout) {
-            std::string top = ViewQuery::topScreenClass();
-            return fail("the top screen is " + (top.empty() ? std::string("(none)") : top) + ", not " + className +
-                        ", after " + formatSeconds(timeout) + " s");
+        pollStep(kPollStep);
+    }
+}
+
+std::vector<std::string> Driver::shown(const Selector& selector) {
+    ViewQuery::layoutWindows();
+    std::vector<std::string> lines;
+    for (const ui::View* view : ViewQuery::findAll(selector)) {
+        std::string line = ViewQuery::describe(*view);
+        const auto* image = dynamic_cast<const ui::ImageView*>(view);
+        if (image && image->image()) line += " image=" + image->image()->name();
+        lines.push_back(std::move(line));
+    }
+    // Views brought to the front (a hand laid out again) are what they were.
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+Driver::Outcome Driver::note(const Selector& selector, const std::string& text) {
+    settle();
+    notedSelector_ = text;
+    noted_ = shown(selector);
+    return {};
+}
+
+Driver::Outcome Driver::waitForChange(const Selector& selector, const std::string& text, double timeout) {
+    if (notedSelector_ != text) return fail("wait-change " + text + " needs a note " + text + " before it");
+    // A wait for a state: the servers of a held-back test send meanwhile (WaitGate.h).
+    const WaitGate::Opened gate;
+    auto start = SteadyClock::now();
+    for (platform::LookPace looks;;) {
+        const bool last = secondsSince(start) >= timeout;
+        if (looks.due() || last) {
+            if (shown(selector) != noted_) return {};
+            if (last)
+                return fail(selector.describe() + " still shows what was noted after " + formatSeconds(timeout) +
+                            " s: " + joined(noted_));
         }
+        if (applicationEnded()) return fail("the application ended");
         pollStep(kPollStep);
     }
 }
@@ -373,9 +433,11 @@ Driver::Outcome Driver::waitForInputs(double count, double timeout) {
     {
         const WaitGate::Opened gate; // a wait for a state, as `wait`'s
         auto start = SteadyClock::now();
-        while (double(inputCount_()) < count) {
+        for (platform::LookPace looks;;) {
+            const bool last = secondsSince(start) >= timeout;
+            if ((looks.due() || last) && double(inputCount_()) >= count) break;
             if (applicationEnded()) return fail("the application ended");
-            if (secondsSince(start) >= timeout)
+            if (last)
                 return fail("the window took " + std::to_string(inputCount_()) + " inputs, not " +
                             formatSeconds(count) + ", in " + formatSeconds(timeout) + " s");
             pollTurn(kPollStep);

@@ -24,6 +24,14 @@ struct DriverResult {
 //   wait SELECTOR [SECONDS]    until a visible view matches (default 30 s)
 //   wait-not SELECTOR [SECONDS] until no visible view matches (a value that another process
 //                              changes to one of several values leaves)
+//   note SELECTOR              remembers what the visible views that match show (each one's
+//                              class, identifier, text and picture; every match, a #N aside,
+//                              in any order)
+//   wait-change SELECTOR [SECONDS] until what they show differs from what the last `note` of
+//                              the same selector remembered (default 30 s): what only the next
+//                              turn changes (the cards on a table) stays changed until the
+//                              script acts, where a control that goes and comes back between
+//                              two looks may never be seen gone
 //   expect SELECTOR            a visible view matches now
 //   expect-not SELECTOR        no visible view matches now
 //   tap SELECTOR               touch down and up at the centre of the view's visible part;
@@ -46,18 +54,23 @@ struct DriverResult {
 //                              (see setInputCount; default 30 s), then lets what they started
 //                              run for half a second: a click sent from outside has landed
 //
-// Where the selector ends: for wait, wait-not, expect, expect-not, tap, return, where and screen the
-// selector (or class) runs to the end of the line, so texts may hold spaces; for wait, wait-not and
-// screen a last word that is a number is the time-out instead. For type the selector is
-// the first word and the text is the rest of the line after the one blank that follows
-// it (inner and leading blanks kept; blanks at the end of a line are dropped). For drag
-// (drag-from) the last two (four) words are the numbers and the selector is what lies between.
+// Where the selector ends: for wait, wait-not, wait-change, note, expect, expect-not, tap, return,
+// where and screen the selector (or class) runs to the end of the line, so texts may hold spaces;
+// for wait, wait-not, wait-change and screen a last word that is a number is the time-out
+// instead. For type the selector is the first word and the text is the rest of the line after
+// the one blank that follows it (inner and leading blanks kept; blanks at the end of a line are
+// dropped). For drag (drag-from) the last two (four) words are the numbers and the selector is
+// what lies between.
 //
 // Waiting runs the main run loop in real time (runNext in small steps), so replies from
 // network threads arrive; on the manual clock the clock does not move by itself. A wait
 // looks at the screen after each posted closure (each reply's main-thread work), so a
 // state that one reply shows and the next ends is seen even when both were read at once,
-// as they are after the client or the server was held up. When the
+// as they are after the client or the server was held up; but only while the driver is
+// there to look: a busy machine may hold it up between two looks. In the slow-look mode
+// (KAVO_SLOW_LOOK, LookPace.h) a wait looks at most every 0.25 s, the loop
+// running on between, so that a script that waits for such a state fails on every
+// machine, where it waits. When the
 // application terminates while a line waits (a stop signal), the script ends there with
 // the failure "the application ended".
 class Driver {
@@ -87,6 +100,10 @@ private:
     // Until a view matches (`present`) or none does.
     Outcome waitFor(const Selector& selector, double timeout, bool present);
     Outcome waitForScreen(const std::string& className, double timeout);
+    Outcome note(const Selector& selector, const std::string& text);
+    Outcome waitForChange(const Selector& selector, const std::string& text, double timeout);
+    // What the visible views that match show, one line each, sorted.
+    static std::vector<std::string> shown(const Selector& selector);
     Outcome expect(const Selector& selector, bool present);
     Outcome tap(const Selector& selector);
     Outcome type(const Selector& selector, const std::string& text);
@@ -121,6 +138,9 @@ private:
     int dragSteps_ = 5;
     std::function<void()> turnHook_;
     std::function<uint64_t()> inputCount_;
+    // The last `note`: its selector as written and what it saw.
+    std::string notedSelector_;
+    std::vector<std::string> noted_;
 };
 
 } // namespace platform::automation

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/automation/ViewQuery.h"
+#include "platform/runtime/LookPace.h"
 #include "platform/runtime/RunLoop.h"
 #include "tests/e2e/StubProcess.h"
 #include "tests/support/StateWaits.h"
 #include "tests/support/client/ClientTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -63,8 +65,9 @@ protected:
         storeServerList("Stub|127.0.0.1:" + std::to_string(stub_->port()));
     }
     // Drives the script, each of its waits for a control to show (`wait`) or to go
-    // (`wait-not`) moving the clock 0.05 s a turn, up to its time-out in real time, until it
-    // holds: what a real table's clock does while the stub's messages come.
+    // (`wait-not`) moving the clock 0.05 s a look (in the slow-look mode the look's interval),
+    // up to its time-out in real time, until it holds: what a real table's clock does while
+    // the stub's messages come.
     ::testing::AssertionResult drivesWaitingOnTheClock(const std::string& script) {
         std::string steps;
         std::istringstream lines(script);
@@ -89,10 +92,12 @@ protected:
                 platform::automation::ViewQuery::layoutWindows();
                 return (platform::automation::ViewQuery::find(*selector) != nullptr) == shows;
             };
+            platform::LookPace looks; // the slow-look mode's pace (LookPace.h)
             const bool held = platform::RunLoop::main().runUntil(
                 [&] {
+                    if (!looks.due()) return false;
                     if (holds()) return true;
-                    advance(0.05);
+                    advance(std::max(0.05, platform::LookPace::interval()));
                     return holds();
                 },
                 timeout);

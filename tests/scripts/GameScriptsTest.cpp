@@ -2,6 +2,7 @@
 // the client in a process of its own, headless on the real clock, against a stub on free
 // ports of its own, with the copy of the bundle scripts/run writes for them and a data
 // folder of its own. Each road ends with the script's result.
+#include "platform/runtime/LookPace.h"
 #include "tests/e2e/StubRun.h"
 #include "tests/support/client/ClientTestSupport.h"
 
@@ -32,6 +33,12 @@ TEST_P(GameScripts, TheScriptPlaysItsHandsAgainstTheStub) {
     // for the scripts that ran after it in the same process.
     std::map<std::string, std::string> environment;
     if (road.pause) environment[road.pause] = road.seconds;
+    // In the slow-look mode the stub players of the card tables play at once, as in the
+    // reading tests: a turn that leaves the player comes back within one look, so that a step
+    // that waits for it to leave, not for what stays, fails every run (the client, started
+    // with this process's environment, looks slowly too).
+    if (road.pause && std::string(road.seconds) == "0.3" && platform::LookPace::interval() > 0)
+        environment[road.pause] = "0.05";
     StubProcess stub({}, environment);
     ASSERT_TRUE(stub.ready()) << "the stub did not start";
     const std::string bundle = dataPath() + "/bundle";

@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/runtime/Marks.h"
+#include "tests/support/EnvironmentSetting.h"
 #include "tools/ui-sample/SampleScreen.h"
 
 #include <chrono>
@@ -205,18 +206,60 @@ TEST_F(DriverTest, WaitingLetsRepliesFromOtherThreadsArrive) {
 
 // Two replies read at once, as after the client was held up: the first ends my turn, the
 // second gives it back. A script that waits for my turn to end before it waits for the
-// next sees the end all the same.
+// next sees the end all the same, when the driver looks in time; in the slow-look mode, as
+// on a machine that holds the driver up, it misses it and waits there.
 TEST_F(DriverTest, AWaitSeesAStateThatTheNextReplyOfTheSameBurstEnds) {
     auto label = sample_.screen->status();
     label->setText("Lượt của bạn");
+    {
+        const kavo::test::EnvironmentSetting looks("KAVO_SLOW_LOOK", "0");
+        runOnMainThread([label] { label->setText("Lượt của lan"); });
+        runOnMainThread([label] { label->setText("Lượt của bạn"); });
+        auto result = drive("wait-not text=Lượt của bạn 1\nwait text=Lượt của bạn 1");
+        EXPECT_TRUE(result.ok) << result.message;
+        runOnMainThread([label] { label->setText("Lượt của lan"); });
+        runOnMainThread([label] { label->setText("Lượt của bạn"); });
+        result = drive("wait text=Lượt của lan 1");
+        EXPECT_TRUE(result.ok) << result.message;
+    }
+    const kavo::test::EnvironmentSetting looks("KAVO_SLOW_LOOK", "1");
+    RunLoop::main().runPending(); // what the last wait left (my turn back)
     runOnMainThread([label] { label->setText("Lượt của lan"); });
     runOnMainThread([label] { label->setText("Lượt của bạn"); });
-    auto result = drive("wait-not text=Lượt của bạn 1\nwait text=Lượt của bạn 1");
+    auto result = drive("wait-not text=Lượt của bạn 1");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("line 1: wait-not text=Lượt của bạn 1: a visible view still matches"),
+              std::string::npos)
+        << result.message;
+}
+
+// What only the next turn changes stays changed until the script acts: a wait for the change
+// sees it however late it looks, and a change that came and went is none.
+TEST_F(DriverTest, AWaitForAChangeEndsOnceWhatWasNotedShowsOtherwise) {
+    const kavo::test::EnvironmentSetting looks("KAVO_SLOW_LOOK", "1");
+    Driver driver(&log_);
+    auto label = sample_.screen->status();
+    label->setText("Lượt 1 của bạn");
+    auto result = driver.run("note id=lblStatus");
+    ASSERT_TRUE(result.ok) << result.message;
+    runOnMainThread([label] { label->setText("Lượt 1 của lan"); });
+    runOnMainThread([label] { label->setText("Lượt 2 của bạn"); });
+    result = driver.run("wait-change id=lblStatus 5\nexpect text=Lượt 2 của bạn");
     EXPECT_TRUE(result.ok) << result.message;
-    runOnMainThread([label] { label->setText("Lượt của lan"); });
-    runOnMainThread([label] { label->setText("Lượt của bạn"); });
-    result = drive("wait text=Lượt của lan 1");
-    EXPECT_TRUE(result.ok) << result.message;
+
+    result = driver.run("note id=lblStatus");
+    ASSERT_TRUE(result.ok) << result.message;
+    runOnMainThread([label] { label->setText("Lượt 2 của lan"); });
+    runOnMainThread([label] { label->setText("Lượt 2 của bạn"); });
+    result = driver.run("wait-change id=lblStatus 0.5");
+    EXPECT_EQ(result.failedLine, 1) << result.message;
+    const std::string noted =
+        "id=lblStatus still shows what was noted after 0.5 s: Label id=lblStatus text=\"Lượt 2 của bạn\"";
+    EXPECT_NE(result.message.find(noted), std::string::npos) << result.message;
+
+    result = driver.run("wait-change id=btnNext 1");
+    EXPECT_EQ(result.failedLine, 1);
+    EXPECT_NE(result.message.find("needs a note id=btnNext before it"), std::string::npos) << result.message;
 }
 
 TEST_F(DriverTest, TheTurnHookRunsAfterEachLineAndWhileALineWaits) {
