@@ -18,3 +18,7 @@ slow_alone='TableVisitsRoad[.]AHundred|StubStop[.]AStopWhileClientsAreConnecting
 # table tests, whose bubbles' test plays every table's chat on two devices in two languages):
 # scripts/shuffled starts their processes first.
 longest_programs='e2e_tests|scripts_tests|table_tests'
+# slow_look_programs: the test programs scripts/shuffled runs in the slow-look mode (KAVO_SLOW_LOOK,
+# tests/README.md, How a test waits): the game scripts and the roads, whose steps wait for the
+# tables' turns; a step that waits for a state one message long fails there every run.
+slow_look_programs='scripts_tests|e2e_tests'

@@ -10,15 +10,17 @@
 # the variables the run set, leads it; it works from any folder). Thirty minutes at most: a shard
 # of the roads takes about four on 8 cores, and several times that on two loaded ones. With
 # $gated set (scripts/slow), each process and the processes it starts share a wait gate of their
-# own (KAVO_WAIT_GATE, a file beside its log): no other process's wait opens it.
+# own (KAVO_WAIT_GATE, a file beside its log): no other process's wait opens it. The programs
+# $slow_look names (scripts/shuffled) run in the slow-look mode (KAVO_SLOW_LOOK=1).
 #
-# Expects exported: seed, logs, build, run_name, again_env, gated, KAVO_SOURCE_DIR.
+# Expects exported: seed, logs, build, run_name, again_env, gated, slow_look, KAVO_SOURCE_DIR.
 run_process() {
-    local program=$1 index=$2 total=$3 file=$4 name log filter="" what again ran expected folder gate=()
+    local program=$1 index=$2 total=$3 file=$4 name log filter="" what again ran expected folder gate=() looks=()
     name=$(basename "$program")
     log="$logs/$name.$index"
     folder=$(cd "$(dirname "$program")" && pwd)
     if [ -n "${gated:-}" ]; then gate=(env KAVO_WAIT_GATE="$log.gate"); fi
+    if [ -n "${slow_look:-}" ] && [[ $name =~ ^($slow_look)$ ]]; then looks=(env KAVO_SLOW_LOOK=1); fi
     expected=$(tr ':' '\n' < "$file" | wc -l)
     if [ "$index" = whole ]; then
         what="$name whole ($expected tests)"
@@ -27,13 +29,14 @@ run_process() {
         what="$name shard $index of $total ($expected tests)"
     fi
     local status=0 begun=$SECONDS
-    (cd "$folder" && timeout 1800 "${gate[@]}" "./$name" ${filter:+"$filter"} --gtest_shuffle \
+    (cd "$folder" && timeout 1800 "${gate[@]}" "${looks[@]}" "./$name" ${filter:+"$filter"} --gtest_shuffle \
         --gtest_random_seed="$seed") > "$log" 2>&1 || status=$?
     echo "$((SECONDS - begun)) s $what" > "$log.time"
     ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$log" | tail -n 1)
     [ "$status" -eq 0 ] && [ "${ran:-0}" -eq "$expected" ] && return 0
     again="(cd $(printf %q "$folder") && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy KAVO_SOURCE_DIR=$KAVO_SOURCE_DIR"
     if [ -n "${gated:-}" ]; then again+=' KAVO_WAIT_GATE=$(mktemp -d)/gate'; fi
+    if [ ${#looks[@]} -gt 0 ]; then again+=' KAVO_SLOW_LOOK=1'; fi
     again+="${again_env:+ $again_env} ./$name${filter:+ '$filter'} --gtest_shuffle --gtest_random_seed=$seed)"
     cp "$log" "$build/$run_name-$seed-$name.$index.log"
     {
