@@ -2,9 +2,9 @@
 #
 # server_labels: the CTest labels of the tests that talk to the tests' portal, the portal stub or
 # the tests' HTTP server (the road tests, the wire tests, the game scripts, every screen test that
-# signs in against the tests' portal, every test of the tests' HTTP server). scripts/slow runs
-# them each alone with every message held back; scripts/test runs the other tests each alone
-# without.
+# signs in against the tests' portal, every test of the tests' HTTP server, the web view's and
+# the HTTP client's among them). scripts/slow runs them each alone with every message held back;
+# scripts/test runs the other tests each alone without.
 server_labels='e2e|drive|net|portal|account|lobby|social|table|http'
 # slow_left_out: the one of them scripts/slow leaves out: a thousand answers read one after
 # another (the social-network SDK's random answers), which checks how answers are read, not

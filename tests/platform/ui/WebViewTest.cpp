@@ -3,93 +3,29 @@
 #include "ControlsTestSupport.h"
 #include "platform/runtime/RunLoop.h"
 #include "tests/support/StateWaits.h"
+#include "tests/support/TestHttpServer.h"
 
-#include <arpa/inet.h>
-#include <atomic>
-#include <map>
-#include <mutex>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace platform::ui;
 
 namespace {
 
-// A tiny HTTP server on 127.0.0.1: one request per connection, pages by path, 404
-// for the rest. Closing the listening socket ends it.
-class PageServer {
+// The tests' HTTP server, serving pages by path (404 for the rest). Held back as the other
+// servers of the tests are (scripts/slow): a page comes only while a test waits for a state.
+class PageServer : public kavo::test::TestHttpServer {
 public:
-    PageServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 8) != 0)
-            return;
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~PageServer() {
-        ::shutdown(listener_, SHUT_RDWR); // wakes the blocked accept
-        if (thread_.joinable()) thread_.join();
-        ::close(listener_);
-    }
     void page(const std::string& path, const std::string& html) {
-        std::lock_guard lock(mutex_);
-        pages_[path] = html;
+        serveAnswer(path, {200, {"Content-Type: text/html; charset=utf-8"}, html});
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    std::vector<std::string> requests() const {
-        std::lock_guard lock(mutex_);
-        return requests_;
+    // The paths asked for, in order.
+    std::vector<std::string> paths() const {
+        std::vector<std::string> all;
+        for (const auto& request : requests())
+            all.push_back(request.path);
+        return all;
     }
-
-private:
-    void serve() {
-        for (;;) {
-            int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0) return;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request.append(buffer, size_t(n));
-            }
-            size_t start = request.find(' ') + 1;
-            std::string path = request.substr(start, request.find(' ', start) - start);
-            std::string body, status = "404 Not Found";
-            {
-                std::lock_guard lock(mutex_);
-                requests_.push_back(path);
-                if (auto it = pages_.find(path); it != pages_.end()) {
-                    body = it->second;
-                    status = "200 OK";
-                }
-            }
-            std::string reply =
-                "HTTP/1.1 " + status +
-                "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
-                "\r\nConnection: close\r\n\r\n" + body;
-            ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-            ::close(client);
-        }
-    }
-
-    int listener_ = -1;
-    uint16_t port_ = 0;
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::map<std::string, std::string> pages_;
-    std::vector<std::string> requests_;
 };
 
 class PageLog : public WebViewDelegate {
@@ -181,7 +117,7 @@ TEST_F(WebViewTest, BackForwardAndReloadFollowTheHistory) {
     web->goForward();
     ASSERT_TRUE(waitForLoad());
     EXPECT_EQ(web->pageText(), "Trang B");
-    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/a", "/b", "/a", "/a", "/b"}));
+    EXPECT_EQ(server.paths(), (std::vector<std::string>{"/a", "/b", "/a", "/a", "/b"}));
 }
 
 TEST_F(WebViewTest, StoppedLoadIgnoresItsAnswer) {
