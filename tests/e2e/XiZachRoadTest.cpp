@@ -132,7 +132,10 @@ TEST_F(XiZachRoad, ATurnNoticeStillWaitingWhenTheNextTurnComesIsNeverShown) {
     turnOf(kMe);
     EXPECT_EQ(bubble(*table(), 1), "di di");
     advance(3.1);
-    EXPECT_EQ(bubble(*table(), 1), "xong, " + myTurn);
+    // The table's words show apart from a player's line, which would else read as his.
+    EXPECT_EQ(bubble(*table(), 1), "xong");
+    advance(3.1);
+    EXPECT_EQ(bubble(*table(), 1), myTurn);
 }
 
 TEST_F(XiZachRoad, ADrawnCardJoinsMyHandAndShiftsTheOthersByHalfACard) {

@@ -501,6 +501,15 @@ void MauBinhView::setLimitTime(int choice) {
 
 // ---------------------------------------------------------------- cards
 
+std::vector<const platform::ui::View*> MauBinhView::cardsInPlay() const {
+    std::vector<const platform::ui::View*> cards;
+    if (!isAllowBinh_ || !isPlaying()) return cards;
+    if (auto* hand = getMyCard())
+        for (const auto& card : *hand)
+            if (card) cards.push_back(&card->cardView());
+    return cards;
+}
+
 TienLenPlayer::Hand* MauBinhView::getMyCard() const {
     auto me = playerWithIdTL(myId());
     return me && me->cards() ? me->cards().get() : nullptr;

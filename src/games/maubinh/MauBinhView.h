@@ -143,6 +143,10 @@ public:
     // The rising texts shown so far in this hand's show, oldest first.
     const std::vector<std::shared_ptr<platform::ui::Label>>& risingTexts() const { return risingTexts_; }
 
+protected:
+    // My thirteen cards while I arrange them: no bubble covers them.
+    std::vector<const platform::ui::View*> cardsInPlay() const override;
+
 private:
     struct Action {
         int code = 0;

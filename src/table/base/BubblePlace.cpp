@@ -67,6 +67,15 @@ bool bySpeaker(const ui::Rect& place, const BubblePlace::Stand& stand) {
     return missed(place, stand) <= 0;
 }
 
+// The speaker is the player whose cards are in play: they lie by his seat.
+bool handBySpeaker(const BubblePlace::Stand& stand) {
+    if (stand.speaker < 0 || size_t(stand.speaker) >= stand.seats.size()) return false;
+    for (const ui::Rect& card : stand.room.inPlay)
+        for (const ui::Rect& mark : stand.seats[size_t(stand.speaker)])
+            if (gap(card, mark) <= BubblePlace::kAdjoin) return true;
+    return false;
+}
+
 // The places a bubble of one size may take near where its table wants it, visited nearest
 // first without sorting them all: the candidate columns and rows are each ordered by their
 // distance from the wanted point, and a frontier walks their pairs in order of distance. Only
@@ -270,17 +279,11 @@ struct Holding {
     BubbleText text;
     ui::Size textSize{};
     ui::Size size{};
-    // How many characters of the lines it shows.
-    size_t shown = 0;
 };
 
 // The ways tried, as lines of a width: the first two are the bubble's own sizes.
 constexpr std::pair<int, double> kHoldings[] = {
     {3, BubblePlace::kTextWidth}, {2, BubblePlace::kTextWidth}, {3, 200}, {4, 160}, {5, 130}};
-
-size_t shownOf(const BubbleText& text) {
-    return platform::characterCount(text.text) - (text.cut ? platform::characterCount(BubbleText::kMore) : 0);
-}
 
 } // namespace
 
@@ -296,10 +299,10 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     widths_.use(label.font(), label.emoticons());
     const ui::Point layout = home(bubble.frame().origin);
     // Three lines of the widest, then two; where neither finds a place, narrower and taller
-    // ways. None shows less of a cut line than two lines of the widest, nor cuts a short line.
-    // Each way is measured only when the ones before it found no place.
-    const std::string& first = waiting.front();
-    const bool shortFirst = platform::characterCount(first) <= kWholeCharacters;
+    // ways. None shows less of a cut newest line than two lines of the widest, nor cuts a
+    // short one. Each way is measured only when the ones before it found no place.
+    const std::string& newest = waiting.back();
+    const bool shortNewest = platform::characterCount(newest) <= kWholeCharacters;
     std::optional<size_t> least;
     std::vector<Holding> holdings;
     size_t tried = 0;
@@ -307,10 +310,9 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
         while (tried < std::size(kHoldings)) {
             const auto [lines, width] = kHoldings[tried++];
             Holding holding{BubbleText::fit(waiting, lines, width, widths_)};
-            holding.shown = shownOf(holding.text);
             if (holding.text.cut && !holdings.empty()) {
-                if (!least) least = shownOf(BubbleText::fit({first}, kFewestLines, kTextWidth, widths_));
-                if (shortFirst || holding.shown < *least) continue;
+                if (!least) least = BubbleText::fit({newest}, kFewestLines, kTextWidth, widths_).newestShown;
+                if (shortNewest || holding.text.newestShown < *least) continue;
             }
             holding.textSize = widths_.wrapped(holding.text.text, width);
             holding.size = {holding.textSize.width + 2 * kInset, std::max(kLowest, holding.textSize.height + kPadding)};
@@ -343,7 +345,7 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
         label.setText(holding.text.text);
         label.setFrame({kInset, (holding.size.height - kTail - holding.textSize.height) / 2, holding.textSize.width,
                         holding.textSize.height});
-        return Showing{holding.text.taken, true, clear};
+        return Showing{true, clear};
     };
     // Clear of everything where it can be; where its speaker's seat leaves no such place with
     // no other bubble up, over the table's pictures (its marks), then over cards too, rather
@@ -356,6 +358,16 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
         for (const Holding& holding : holdings)
             if (const auto origin = freePlace(wantedFor(holding.size), holding.size, window, stand, over))
                 return take(holding, *origin, over == Over::Pictures);
+    // The player's cards in play and the names and buttons round his seat leave it no place
+    // by him (his own seat at some tables on the phone): it stands nearest him off them all.
+    if (handBySpeaker(stand)) {
+        Stand near = stand;
+        near.speaker = -1;
+        for (const Holding& holding : holdings)
+            if (const auto origin = freePlace(wantedFor(holding.size), holding.size, window, near, Over::PicturesCards))
+                return take(holding, *origin, false);
+    }
+    if (!stand.coverAnyway) return {};
     const Holding& smallest = holdings.back();
     return take(smallest, leastCovered(wantedFor(smallest.size), smallest.size, window, stand), false);
 }

@@ -4,6 +4,7 @@
 #include "app/widgets/TextWidths.h"
 #include "platform/ui/Geometry.h"
 #include "table/base/BubbleRoom.h"
+#include "table/base/BubbleText.h"
 
 #include <cstddef>
 #include <string>
@@ -25,13 +26,15 @@ class CustomLabel;
 // gives it (the layout's place, a place by the window's right edge, or a point it is centred
 // on), the felt's own pictures under it and a felt's edge across it counting as a little
 // farther. Its text wraps within 260 points onto three lines, or two where three find no
-// place: it holds as many of the lines waiting as fit, joined by ", ", and the rest wait for
-// its next time; a line longer than it holds shows its beginning and the mark that more
-// follows. It never holds less: a line of up to 50 characters always shows whole, a longer
-// one at least what two lines hold. Where no such place is free it shows nothing and its
-// lines wait, unless it must show now (no other bubble is up to wait for): then it stands by
-// its speaker over the table's pictures, else over cards, else where it covers the least. Once it hides it goes back to
-// the place the layout gave it; a layout that moves it meanwhile wins. Main thread only.
+// place: it holds every line waiting, joined by ", " (BubbleText: the newest whole, the
+// older cut where all do not fit); a newest line longer than it holds shows its beginning
+// and the mark that more follows. It never holds less of the newest: a line of up to 50
+// characters always shows whole, a longer one at least what two lines hold. Where no such
+// place is free it shows nothing and its lines wait, unless it must show now (no other
+// bubble is up to wait for, or its lines waited a bubble's time): then it stands by its
+// speaker over the table's pictures, else over cards (never the player's own cards he may
+// act on), else where it covers the least. Once it hides it goes back to the place the
+// layout gave it; a layout that moves it meanwhile wins. Main thread only.
 class BubblePlace {
 public:
     static constexpr double kTextWidth = 260;
@@ -41,7 +44,7 @@ public:
     static constexpr int kMostLines = 3;
     static constexpr int kFewestLines = 2;
     // A line this long or shorter always shows whole.
-    static constexpr size_t kWholeCharacters = 50;
+    static constexpr size_t kWholeCharacters = BubbleText::kWholeCharacters;
     static constexpr double kAdjoin = 30;
     static constexpr double kApart = 20;
 
@@ -59,13 +62,14 @@ public:
         // whose player speaks in this bubble (-1: the table's own line, which belongs to no seat).
         std::vector<std::vector<platform::ui::Rect>> seats{};
         int speaker = -1;
-        // No other bubble is up: the bubble shows now even where no place is free.
+        // No other bubble is up, or its lines waited their time: the bubble shows now even
+        // where no place is free; where it may not cover what must stay in sight, it shows
+        // only over pictures and cards.
         bool mustShow = true;
+        bool coverAnyway = true;
     };
     struct Showing {
-        // How many of the lines waiting it took (at least one when it shows).
-        size_t taken = 0;
-        // It shows (else nothing changed and its lines wait).
+        // It shows every line waiting (else nothing changed and its lines wait).
         bool shown = false;
         // It found a free place (else it lies where it covers the least).
         bool clear = false;

@@ -29,6 +29,7 @@ struct Walk {
     const ui::View& bubble;
     std::span<const std::shared_ptr<ui::ImageView>> bubbles;
     std::span<const std::shared_ptr<ui::View>> felt;
+    std::span<const ui::View* const> inPlay;
     BubbleRoom room{};
 
     bool isBubble(const ui::View& view) const {
@@ -43,13 +44,19 @@ struct Walk {
         if (view.viewController() && &view != &table && !table.isDescendantOf(&view)) return;
         const ui::Rect frame = view.convertRect(view.bounds(), nullptr);
         if (isBubble(view)) {
-            room.clearOf.push_back(frame);
+            room.bubbles.push_back(frame);
             room.othersShown = true;
             return;
         }
-        // A card stays in sight, face down too: a player counts his opponents' cards.
+        // A card stays in sight, face down too: a player counts his opponents' cards. The
+        // cards he is playing stay in sight whatever else a bubble must cover.
         if (dynamic_cast<const PlayingCard*>(&view)) {
-            room.cards.push_back(frame);
+            if (std::find(inPlay.begin(), inPlay.end(), &view) != inPlay.end()) {
+                room.inPlay.push_back(frame);
+                room.clearOf.push_back(frame);
+            } else {
+                room.cards.push_back(frame);
+            }
             return;
         }
         if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
@@ -89,8 +96,9 @@ ui::Rect BubbleRoom::drawnText(const ui::Label& label) {
 
 BubbleRoom BubbleRoom::around(const ui::View& table, const ui::View& bubble,
                               std::span<const std::shared_ptr<ui::ImageView>> bubbles,
-                              std::span<const std::shared_ptr<ui::View>> felt) {
-    Walk walk{table, bubble, bubbles, felt};
+                              std::span<const std::shared_ptr<ui::View>> felt,
+                              std::span<const ui::View* const> inPlay) {
+    Walk walk{table, bubble, bubbles, felt, inPlay};
     const ui::View* root = &table;
     while (root->superview())
         root = root->superview();

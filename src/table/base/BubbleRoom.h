@@ -18,12 +18,17 @@ namespace kavo {
 // drawn now: the table's views and the window's own controls over every screen (the sheets
 // and panels laid over the table are their own controllers' and not looked at).
 struct BubbleRoom {
-    // The bubble lies on none of these: the other bubbles shown, every text and every
-    // button of the table (a seat, a name, the play and start buttons, a gift).
+    // The bubble lies on none of these: every text and every button of the table (a seat,
+    // a name, the play and start buttons, a gift).
     std::vector<platform::ui::Rect> clearOf;
+    // Nor on the other bubbles shown, unless it stands them aside.
+    std::vector<platform::ui::Rect> bubbles;
     // Nor on a card, face down too, unless its speaker's seat leaves no place off the cards
     // beside it: then on cards rather than on a button or a name.
     std::vector<platform::ui::Rect> cards;
+    // The player's own cards he may act on now (his turn, an arrangement, a peek): never
+    // under a bubble, as a button is not (they are in `clearOf` too).
+    std::vector<platform::ui::Rect> inPlay;
     // Nor on the table's other pictures (pieces, avatars, marks), unless its speaker's seat
     // leaves no place beside it off them.
     std::vector<platform::ui::Rect> pictures;
@@ -35,14 +40,16 @@ struct BubbleRoom {
     // one or off it, never across its edge.
     std::vector<platform::ui::Rect> carriers;
 
-    // The room around `bubble`, one of the table's `bubbles`, on the table's view `table`,
-    // whose `felt` pictures a bubble may cover. All in window points.
     // Where a label draws its text, in window points (a label is often wider than its text).
     static platform::ui::Rect drawnText(const platform::ui::Label& label);
 
+    // The room around `bubble`, one of the table's `bubbles`, on the table's view `table`,
+    // whose `felt` pictures a bubble may cover and whose cards `inPlay` the player may act
+    // on now. All in window points.
     static BubbleRoom around(const platform::ui::View& table, const platform::ui::View& bubble,
                              std::span<const std::shared_ptr<platform::ui::ImageView>> bubbles,
-                             std::span<const std::shared_ptr<platform::ui::View>> felt = {});
+                             std::span<const std::shared_ptr<platform::ui::View>> felt = {},
+                             std::span<const platform::ui::View* const> inPlay = {});
 };
 
 } // namespace kavo

@@ -264,6 +264,9 @@ protected:
     void setBubbleStandPoints(double margin, platform::ui::Point centre) { bubbles_.setStandPoints(margin, centre); }
     // The id of the player at a seat of the bubbles' layout; -1 where it is empty.
     virtual int32_t idAtBubbleSeat(int /*seat*/) const { return -1; }
+    // The player's own cards he may act on now (his turn, an arrangement, a peek), which no
+    // bubble covers; none by default.
+    virtual std::vector<const platform::ui::View*> cardsInPlay() const { return {}; }
     // The name the chat history gives a line of `userId` ("" when unknown).
     virtual std::string speakerName(int32_t userId) const;
     // The seats were drawn again: a player who left takes his waiting lines with him.

@@ -20,7 +20,7 @@ void GameTableView::setUpBubbles(SeatBubbles::Layout layout, int ownBubble, int 
                 if (weak.lock()) action();
             });
         },
-        [this](int seat) { return idAtBubbleSeat(seat); });
+        [this](int seat) { return idAtBubbleSeat(seat); }, [this] { return cardsInPlay(); });
 }
 
 void GameTableView::showChatWithSeat(int bubble, const std::string& line) {

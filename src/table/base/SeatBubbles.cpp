@@ -8,6 +8,7 @@
 #include "table/base/BubbleRoom.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kavo {
 
@@ -23,7 +24,7 @@ constexpr const char* kLetters = "aàáảãạăằắẳẵặâầấẩẫ�
 
 } // namespace
 
-void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter) {
+void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter, InPlay inPlay) {
     stopTimers();
     layout_ = std::move(layout);
     views_ = layout_.views;
@@ -31,10 +32,13 @@ void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter) {
     waiting_.assign(views_.size(), {});
     shown_.assign(views_.size(), {});
     timers_.assign(views_.size(), nullptr);
+    waits_.assign(views_.size(), nullptr);
+    stood_.assign(views_.size(), false);
     places_.assign(views_.size(), BubblePlace{});
     turns_.clear();
     later_ = std::move(later);
     sitter_ = std::move(sitter);
+    inPlay_ = std::move(inPlay);
     for (const auto& view : views_)
         view->setHidden(true);
     // Opening the font at a size and measuring each letter the first time take some
@@ -74,26 +78,52 @@ std::vector<std::string> SeatBubbles::allWaiting() const {
 void SeatBubbles::queue(int bubble, const std::string& line, int32_t speaker) {
     if (!valid(bubble)) return;
     waiting_[size_t(bubble)].push_back({line, speaker});
-    const bool waitsItsTurn = std::find(turns_.begin(), turns_.end(), bubble) != turns_.end();
-    if (views_[size_t(bubble)]->isHidden() && !waitsItsTurn) showWaiting(bubble);
+    if (!views_[size_t(bubble)]->isHidden()) return;
+    if (waitsForRoom(bubble))
+        waitForRoom(bubble); // its time to wait runs (again, after the table's timers stopped)
+    else
+        showWaiting(bubble);
+}
+
+bool SeatBubbles::waitsForRoom(int b) const {
+    return std::find(turns_.begin(), turns_.end(), b) != turns_.end();
 }
 
 void SeatBubbles::showNext(int b) {
     if (!valid(b)) return;
     // What it showed had its time; those that waited for its place stand first.
     hide(b);
-    if (std::find(turns_.begin(), turns_.end(), b) == turns_.end()) showWaiting(b);
+    if (!waitsForRoom(b)) showWaiting(b);
 }
 
-void SeatBubbles::showWaiting(int b) {
+void SeatBubbles::waitForRoom(int b, bool first) {
+    if (!waitsForRoom(b)) {
+        if (first)
+            turns_.push_front(b);
+        else
+            turns_.push_back(b);
+    }
+    if (waits_[size_t(b)] || !later_) return;
+    // Its lines wait one bubble's time at most: then it stands where it can by its speaker.
+    waits_[size_t(b)] = later_(layout_.looks[size_t(b)].seconds, [this, b] {
+        waits_[size_t(b)].reset();
+        if (!waitsForRoom(b)) return;
+        std::erase(turns_, b);
+        if (views_[size_t(b)]->isHidden()) showWaiting(b, true);
+    });
+}
+
+void SeatBubbles::showWaiting(int b, bool now) {
     if (waiting_[size_t(b)].empty()) return;
     const auto& bubble = views_[size_t(b)];
     ui::View* table = bubble->superview();
     if (!table) return;
-    if (!layOut(b)) {
-        turns_.push_back(b);
+    if (!layOut(b, now)) {
+        waitForRoom(b);
         return;
     }
+    if (waits_[size_t(b)]) waits_[size_t(b)]->invalidate();
+    waits_[size_t(b)].reset();
     if (auto image = Util::getImageWithName(layout_.looks[size_t(b)].picture))
         bubble->setImage(image->stretchable(24, 15));
     // Above what the table drew since, which its place keeps clear of.
@@ -121,7 +151,14 @@ std::vector<std::vector<ui::Rect>> SeatBubbles::seatMarks() const {
     return seats;
 }
 
-bool SeatBubbles::layOut(int b) {
+BubbleRoom SeatBubbles::roomOf(int b) const {
+    const auto& bubble = views_[size_t(b)];
+    std::vector<const ui::View*> inPlay;
+    if (inPlay_) inPlay = inPlay_();
+    return BubbleRoom::around(*bubble->superview(), *bubble, views_, layout_.felt, inPlay);
+}
+
+bool SeatBubbles::layOut(int b, bool now) {
     const auto& bubble = views_[size_t(b)];
     ui::View* table = bubble->superview();
     auto& waiting = waiting_[size_t(b)];
@@ -138,22 +175,61 @@ bool SeatBubbles::layOut(int b) {
         if (look.centred) label->setTextAlignment(ui::TextAlignment::Center);
         bubble->addSubview(label);
     }
-    BubblePlace::Stand stand{look.anchor, layout_.margin, layout_.centre,
-                             BubbleRoom::around(*table, *bubble, views_, layout_.felt)};
+    BubblePlace::Stand stand{look.anchor, layout_.margin, layout_.centre, roomOf(b)};
     if (look.seat >= 0) {
         stand.seats = seatMarks();
         stand.speaker = look.seat;
     }
-    stand.mustShow = !stand.room.othersShown;
+    const std::vector<ui::Rect> others = stand.room.bubbles;
+    stand.room.clearOf.insert(stand.room.clearOf.end(), others.begin(), others.end());
+    stand.mustShow = now || !stand.room.othersShown;
+    stand.coverAnyway = !stand.room.othersShown;
+    // The table's own words and its player's lines show apart: the kind waiting longest now.
+    const auto tables = [](const Line& line) { return line.speaker == kNobody; };
+    const bool kind = tables(waiting.front());
     std::vector<std::string> lines;
     for (const Line& line : waiting)
-        lines.push_back(line.text);
-    const BubblePlace::Showing showing = places_[size_t(b)].show(*bubble, *label, lines, stand, ui::Screen::size());
+        if (tables(line) == kind) lines.push_back(line.text);
+    BubblePlace::Showing showing = places_[size_t(b)].show(*bubble, *label, lines, stand, ui::Screen::size());
+    if (!showing.shown && now) {
+        // Its lines waited their time and the other bubbles still leave it no place: it
+        // stands where it would were they hidden, and those it lies on stand aside.
+        stand.room.clearOf.resize(stand.room.clearOf.size() - others.size());
+        for (size_t o = 0; o < views_.size(); ++o)
+            if (stood_[o] && !views_[o]->isHidden() && int(o) != b)
+                stand.room.clearOf.push_back(views_[o]->convertRect(views_[o]->bounds(), nullptr));
+        // Still never on a button or a name: where even so none is free, it waits again.
+        stand.coverAnyway = !stand.room.othersShown;
+        showing = places_[size_t(b)].show(*bubble, *label, lines, stand, ui::Screen::size());
+        if (showing.shown) standAside(b);
+    }
     if (!showing.shown) return false;
-    const auto end = waiting.begin() + long(std::min(showing.taken, waiting.size()));
-    shown_[size_t(b)].assign(waiting.begin(), end);
-    waiting.erase(waiting.begin(), end);
+    stood_[size_t(b)] = now;
+    auto& shown = shown_[size_t(b)];
+    shown.clear();
+    std::copy_if(waiting.begin(), waiting.end(), std::back_inserter(shown),
+                 [&](const Line& line) { return tables(line) == kind; });
+    std::erase_if(waiting, [&](const Line& line) { return tables(line) == kind; });
     return true;
+}
+
+void SeatBubbles::standAside(int b) {
+    const ui::Rect at = views_[size_t(b)]->convertRect(views_[size_t(b)]->bounds(), nullptr);
+    for (size_t o = 0; o < views_.size(); ++o) {
+        const auto& other = views_[o];
+        if (int(o) == b || other->isHidden() || stood_[o]) continue;
+        const ui::Rect both = at.intersection(other->convertRect(other->bounds(), nullptr));
+        if (both.width() <= 0.5 || both.height() <= 0.5) continue;
+        // What it showed had a part of its time; it shows again when room comes.
+        auto& waiting = waiting_[o];
+        waiting.insert(waiting.begin(), shown_[o].begin(), shown_[o].end());
+        shown_[o].clear();
+        other->setHidden(true);
+        places_[o].hide(*other);
+        if (timers_[o]) timers_[o]->invalidate();
+        timers_[o].reset();
+        waitForRoom(int(o), true);
+    }
 }
 
 void SeatBubbles::giveTurns() {
@@ -191,6 +267,11 @@ void SeatBubbles::seatsChanged() {
         const auto notHis = [sitter](const Line& line) { return line.speaker != kNobody && line.speaker != sitter; };
         std::erase_if(waiting_[b], notHis);
         if (std::any_of(shown_[b].begin(), shown_[b].end(), notHis)) hide(int(b));
+        if (waiting_[b].empty() && waitsForRoom(int(b))) {
+            std::erase(turns_, int(b));
+            if (waits_[b]) waits_[b]->invalidate();
+            waits_[b].reset();
+        }
     }
 }
 
@@ -200,11 +281,13 @@ void SeatBubbles::keepOffCards() {
         ui::View* table = bubble->superview();
         if (!table || bubble->isHidden() || shown_[b].empty()) continue;
         const ui::Rect at = bubble->convertRect(bubble->bounds(), nullptr);
-        const BubbleRoom room = BubbleRoom::around(*table, *bubble, views_, layout_.felt);
-        const bool onACard = std::any_of(room.cards.begin(), room.cards.end(), [&](const ui::Rect& card) {
+        const BubbleRoom room = roomOf(int(b));
+        const auto lies = [&](const ui::Rect& card) {
             const ui::Rect both = at.intersection(card);
             return both.width() > 0.5 && both.height() > 0.5;
-        });
+        };
+        const bool onACard = std::any_of(room.cards.begin(), room.cards.end(), lies) ||
+                             std::any_of(room.inPlay.begin(), room.inPlay.end(), lies);
         if (!onACard) continue;
         // What it shows goes first again; what no longer fits waits for its next time.
         auto& waiting = waiting_[b];
@@ -216,15 +299,16 @@ void SeatBubbles::keepOffCards() {
         places_[b].hide(*bubble);
         if (timers_[b]) timers_[b]->invalidate();
         timers_[b].reset();
-        turns_.push_front(int(b));
+        waitForRoom(int(b), true);
     }
 }
 
 void SeatBubbles::stopTimers() {
-    for (auto& timer : timers_) {
-        if (timer) timer->invalidate();
-        timer.reset();
-    }
+    for (auto* timers : {&timers_, &waits_})
+        for (auto& timer : *timers) {
+            if (timer) timer->invalidate();
+            timer.reset();
+        }
 }
 
 void SeatBubbles::dropWaiting() {
@@ -233,6 +317,10 @@ void SeatBubbles::dropWaiting() {
     for (auto& shown : shown_)
         shown.clear();
     turns_.clear();
+    for (auto& wait : waits_) {
+        if (wait) wait->invalidate();
+        wait.reset();
+    }
 }
 
 void SeatBubbles::clear() {

@@ -17,14 +17,19 @@
 namespace kavo {
 
 // A line queued for a bubble shows at once when the bubble is hidden; lines that come while
-// it shows wait, and when its time ends it shows them, joined by ", ", as many as it holds
-// (BubblePlace), then the rest at its next time; with nothing left it hides. Where the bubbles
-// up leave no free place by its speaker, a bubble does not shrink: its lines wait their turn,
-// and each time a bubble's time ends, those that waited longest stand first. So every line
-// said shows, by its speaker, within a bubble's time after the one before it. A line belongs
-// to the player who said it: when another sits at his seat (he left), the lines he left
-// waiting go and his bubble hides. The table makes the bubbles' views and owns this; main
-// thread only.
+// it shows wait, and when its time ends it shows every one of them, joined by ", " (the
+// newest whole, the older cut where all do not fit: BubblePlace); with nothing left it hides.
+// A seat's bubble shows the table's own words (a turn, a result) apart from its player's
+// lines: each look holds the one or the other, the kind waiting longest first. Where the
+// bubbles up leave no free place by its speaker, a bubble does not shrink: its lines wait
+// their turn, and each time a bubble's time ends, those that waited longest stand first; a
+// bubble that waited its own time for room stands then anyway, over the table's pictures or
+// cards rather than on a button, a name or the player's cards in play (standing aside the
+// bubbles it lies on), or waits once more. So every line said shows, by its speaker, within
+// two bubbles' time after it was said at any pace, three where the table is crowded. A line
+// belongs to the player who said it: when another sits at his seat (he left), the lines he
+// left waiting go and his bubble hides. The table makes the bubbles' views and owns this;
+// main thread only.
 class SeatBubbles {
 public:
     // A line nobody at a seat said (the table's own notices): it stays with whoever sits.
@@ -56,6 +61,8 @@ public:
     using Later = std::function<std::shared_ptr<platform::Timer>(double seconds, std::function<void()> action)>;
     // The id of the player seated at a seat, kNobody where the seat is empty.
     using Sitter = std::function<int32_t(int seat)>;
+    // The player's own cards he may act on now.
+    using InPlay = std::function<std::vector<const platform::ui::View*>()>;
 
     SeatBubbles() = default;
     SeatBubbles(const SeatBubbles&) = delete;
@@ -63,7 +70,7 @@ public:
     ~SeatBubbles() { stopTimers(); }
 
     // The table's bubbles, each hidden.
-    void setUp(Layout layout, Later later, Sitter sitter);
+    void setUp(Layout layout, Later later, Sitter sitter, InPlay inPlay = {});
     // A layout that moved: the right-edge margin and the centre.
     void setStandPoints(double margin, platform::ui::Point centre);
     size_t count() const { return views_.size(); }
@@ -86,9 +93,9 @@ public:
     // The seats were drawn again: a line whose speaker no longer sits at its seat goes.
     void seatsChanged();
     // The table laid cards since its bubbles took their places (a play, a hand shown at the
-    // result): a bubble now lying on one takes a place anew with what it shows, its time
-    // running on; where the other bubbles up leave it none, it hides and its lines wait their
-    // turn, first of those waiting.
+    // result, the player's own hand coming into play): a bubble now lying on one takes a
+    // place anew with what it shows, its time running on; where the other bubbles up leave it
+    // none, it hides and its lines wait their turn, first of those waiting.
     void keepOffCards();
     // No bubble looks again: the texts shown stay.
     void stopTimers();
@@ -104,13 +111,20 @@ private:
     };
 
     bool valid(int bubble) const { return bubble >= 0 && size_t(bubble) < views_.size(); }
-    // Shows the lines waiting for the bubble where it finds a place; else it waits its turn.
-    void showWaiting(int bubble);
-    // Lays the bubble out with the lines waiting for it and takes those it shows; false where
-    // it found no free place and another bubble is up to wait for.
-    bool layOut(int bubble);
+    // Shows the lines waiting for the bubble where it finds a place (anywhere by its speaker
+    // when `now`); else it waits its turn.
+    void showWaiting(int bubble, bool now = false);
+    // Lays the bubble out with the lines of one kind waiting for it and takes them; false
+    // where it found no free place and another bubble is up to wait for, unless `now`.
+    bool layOut(int bubble, bool now = false);
+    // The bubble's lines wait for room (first of those waiting when `first`), at most its time.
+    void waitForRoom(int bubble, bool first = false);
+    bool waitsForRoom(int bubble) const;
     // The bubbles that waited for a place try again, longest waiting first.
     void giveTurns();
+    BubbleRoom roomOf(int bubble) const;
+    // The other bubbles the bubble now lies on hide, their lines first to show again.
+    void standAside(int bubble);
     std::vector<std::vector<platform::ui::Rect>> seatMarks() const;
 
     Layout layout_;
@@ -119,11 +133,16 @@ private:
     // The lines each bubble shows now.
     std::vector<std::vector<Line>> shown_;
     std::vector<std::shared_ptr<platform::Timer>> timers_;
+    // Each bubble waiting for room stands when its own time has passed.
+    std::vector<std::shared_ptr<platform::Timer>> waits_;
+    // The bubbles that stood so, which no other stands aside while they show.
+    std::vector<bool> stood_;
     std::vector<BubblePlace> places_;
     // The bubbles whose lines wait for a free place, in the order they began to wait.
     std::deque<int> turns_;
     Later later_;
     Sitter sitter_;
+    InPlay inPlay_;
 };
 
 } // namespace kavo

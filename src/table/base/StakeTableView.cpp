@@ -296,4 +296,13 @@ void StakeTableView::bringOverlaysToFront() {
     front(viewPlayerMenu());
 }
 
+std::vector<const platform::ui::View*> StakeTableView::cardsInPlay() const {
+    std::vector<const platform::ui::View*> cards;
+    if (isGameEnd()) return cards;
+    for (const auto& card : handOf(playerAtSeat(0)))
+        if (card) cards.push_back(card.get());
+    if (const auto& cover = peek_.cover(); cover && cover->superview()) cards.push_back(cover.get());
+    return cards;
+}
+
 } // namespace kavo

@@ -86,6 +86,8 @@ public:
     bool daChiaBaiXong() const { return daChiaBaiXong_; }
 
 protected:
+    // My hand while it runs, and the card I peek at: no bubble covers them.
+    std::vector<const platform::ui::View*> cardsInPlay() const override;
     // The title of my stake button for a stake.
     virtual std::string myStakeText(int32_t money) const;
     // A new hand: pending steps of the last one are dropped.

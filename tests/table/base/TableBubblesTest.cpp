@@ -24,9 +24,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace kavo::test {
@@ -53,6 +55,12 @@ constexpr size_t kWholeCharacters = 50;
 constexpr double kTextWidth = 260;
 // How often the test looks at the table: every line is looked for at each look.
 constexpr double kLook = 0.1;
+// Every line said shows, at least its beginning, this soon after it was said, at any pace:
+// a bubble's time behind what its seat showed, and a bubble's time waiting for room. On the
+// phone with every seat talking at once, a bubble that waited its time may find no place off
+// the buttons and names even with the others stood aside, and waits once more.
+constexpr double kSoon = 6.0;
+constexpr double kSoonCrowded = 9.0;
 // The mark a bubble ends a line with when it shows only its beginning.
 const std::string kMore = "…";
 
@@ -177,6 +185,8 @@ protected:
         seats_.clear();
         speakers_.clear();
         said_.clear();
+        notices_.clear();
+        inPlay_.clear();
         starts_.clear();
         lastShown_.clear();
         now_ = 0;
@@ -335,7 +345,11 @@ protected:
             if (!screen.contains(place)) faults.push_back(who + " runs out of the window");
             // Read as its speaker's: his avatar or name adjoins it, every other player's lies
             // clearly farther.
-            if (const auto own = marksOf(s); s != kOwn && !own.empty()) {
+            // My own seat at Mau Binh on the phone, while I arrange: my thirteen cards, my name,
+            // the chat and gift buttons and the next seat's name leave no place within the
+            // margins; my bubble stands off them all, as near me as it can.
+            const bool crowded = s == speakers_[kMe] && inPlay_.size() > 1 && GetParam().type == 16;
+            if (const auto own = marksOf(s); s != kOwn && !own.empty() && !crowded) {
                 double nearest = HUGE_VAL;
                 for (const auto& [what, mark] : own)
                     nearest = std::min(nearest, distance(place, mark));
@@ -359,7 +373,11 @@ protected:
                 const std::string name =
                     view.accessibilityIdentifier().empty() ? view.className() : view.accessibilityIdentifier();
                 if (dynamic_cast<const PlayingCard*>(&view)) {
-                    if (overlaps(place, inWindow(view))) faults.push_back(who + " lies on the card " + name);
+                    // During a hand a bubble with no place off the cards may lie on face-down
+                    // cards, never on the cards the player is playing.
+                    const bool mine = inPlay_.count(view.accessibilityIdentifier()) > 0;
+                    if (overlaps(place, inWindow(view)) && (mine || !inPlay_.count("any")))
+                        faults.push_back(who + " lies on " + (mine ? "my card in play " : "the card ") + name);
                 } else if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
                     const bool drawn = !button->currentTitle().empty() || button->currentImage() ||
                                        button->currentBackgroundImage() || button->isUserInteractionEnabled();
@@ -398,39 +416,58 @@ protected:
         }
     }
 
-    // Marks the lines of seat `s` that its bubble's `label` shows: one line or several of them
-    // in the order said, joined by ", ", or the beginning of one line with the mark that more
-    // follows; a fault where the bubble shows less of a line than it holds.
+    // Marks the lines of seat `s` that its bubble's `label` shows: lines it said one after
+    // another, joined by ", ", each whole or its beginning with the mark that more follows; a
+    // fault where the newest of them shows less than its bubble holds (a line of 50 characters
+    // or fewer cut, a longer one shorter than two lines), or where the table's own words are
+    // joined to a player's line.
     bool markSeen(int s, const CustomLabel& label, std::vector<std::string>& faults) {
         const std::string& text = label.text();
+        if (notices_.count(text)) return true;
+        for (const std::string& notice : notices_)
+            if (text.find(notice) != std::string::npos)
+                faults.push_back("the table's words are joined to a player's line: \"" + text + "\"");
         std::vector<Said*> lines;
         for (Said& one : said_)
             if (one.seat == s) lines.push_back(&one);
         std::vector<Said*> shown;
-        if (text.ends_with(kMore)) {
-            const std::string start = rtrim(text.substr(0, text.size() - kMore.size()));
-            for (Said* one : lines)
-                if (!start.empty() && one->line.starts_with(start)) shown = {one};
-            if (!shown.empty()) {
-                const std::string& line = shown.front()->line;
-                const size_t characters = platform::characterCount(line);
-                const BubbleText held = BubbleText::fit({line}, 2, kTextWidth, label.font(), label.emoticons());
-                const size_t most = platform::characterCount(held.text) - (held.cut ? 1 : 0);
-                if (characters <= kWholeCharacters)
-                    faults.push_back("a line of " + std::to_string(characters) + " characters shows cut: \"" + text +
-                                     "\"");
-                else if (platform::characterCount(start) + 1 < most)
-                    faults.push_back("a line shows only " + std::to_string(platform::characterCount(start)) +
-                                     " characters, where two lines of its bubble hold " + std::to_string(most) +
-                                     ": \"" + text + "\"");
+        std::string newestPiece;
+        for (size_t first = 0; first < lines.size() && shown.empty(); ++first) {
+            size_t at = 0;
+            std::vector<Said*> run;
+            for (size_t i = first; i < lines.size(); ++i) {
+                const std::string& line = lines[i]->line;
+                size_t end = std::string::npos;
+                if (text.compare(at, line.size(), line) == 0) {
+                    end = at + line.size();
+                } else if (const size_t mark = text.find(kMore, at); mark != std::string::npos) {
+                    const std::string start = text.substr(at, mark - at);
+                    if (!start.empty() && rtrim(start) == start && line.starts_with(start)) end = mark + kMore.size();
+                }
+                if (end == std::string::npos) break;
+                run.push_back(lines[i]);
+                const std::string piece = text.substr(at, end - at);
+                if (end == text.size()) {
+                    shown = run;
+                    newestPiece = piece;
+                    break;
+                }
+                if (text.compare(end, 2, ", ") != 0) break;
+                at = end + 2;
             }
         }
-        for (size_t first = 0; first < lines.size() && shown.empty(); ++first) {
-            std::string joined;
-            for (size_t last = first; last < lines.size() && joined.size() < text.size(); ++last) {
-                joined += (joined.empty() ? "" : ", ") + lines[last]->line;
-                if (joined == text) shown.assign(lines.begin() + long(first), lines.begin() + long(last) + 1);
-            }
+        if (!shown.empty() && newestPiece.ends_with(kMore)) {
+            const std::string& line = shown.back()->line;
+            const std::string start = newestPiece.substr(0, newestPiece.size() - kMore.size());
+            const size_t characters = platform::characterCount(line);
+            const BubbleText held = BubbleText::fit({line}, 2, kTextWidth, label.font(), label.emoticons());
+            const size_t most = platform::characterCount(held.text) - (held.cut ? 1 : 0);
+            if (characters <= kWholeCharacters)
+                faults.push_back("a line of " + std::to_string(characters) + " characters shows cut: \"" + text + "\"");
+            else if (platform::characterCount(start) + 1 < most)
+                faults.push_back("a line shows only " + std::to_string(platform::characterCount(start)) +
+                                 " characters, where two lines of its bubble hold " + std::to_string(most) + ": \"" +
+                                 text + "\"");
         }
         for (Said* one : shown) {
             if (!one->firstShown) one->firstShown = now_;
@@ -471,7 +508,74 @@ protected:
         }
     }
 
+    // Every line said showed, at least its beginning, within kSoon of being said, and each
+    // seat's lines in the order said. The latest a line showed after it was said is printed.
+    void expectEveryLineShownSoon(double soon = kSoon) {
+        std::map<int, double> before;
+        double latest = 0;
+        for (const Said& one : said_) {
+            const std::string line = one.line.substr(0, 40) + (one.line.size() > 40 ? "..." : "");
+            if (one.seat == kGone && !one.firstShown) continue;
+            if (!one.firstShown) {
+                ADD_FAILURE() << GetParam().name << ", " << scene_ << ": seat " << one.seat << "'s line \"" << line
+                              << "\" said at " << one.at << " s never showed";
+                continue;
+            }
+            latest = std::max(latest, *one.firstShown - one.at);
+            EXPECT_LE(*one.firstShown - one.at, soon + kLook * 1.5)
+                << GetParam().name << ", " << scene_ << ": seat " << one.seat << "'s line \"" << line
+                << "\" said at " << one.at << " s showed only at " << *one.firstShown << " s";
+            if (before.count(one.seat)) {
+                EXPECT_GE(*one.firstShown, before[one.seat])
+                    << GetParam().name << ", " << scene_ << ": seat " << one.seat << "'s line \"" << line
+                    << "\" showed before the line said before it";
+            }
+            before[one.seat] = *one.firstShown;
+        }
+        std::printf("[ latest   ] %s, %s: %.1f s\n", GetParam().name, scene_.c_str(), latest);
+    }
+
     int32_t idAt(int place) const { return place == 0 ? kMe : kFirstGuest + place; }
+
+    // Every seat says five lines of 50 characters, 0.4 s apart, and they all show.
+    void quickRounds(int places) {
+        for (int k = 0; k < 5; ++k) {
+            for (int place = 0; place < places; ++place)
+                say(idAt(place), lineOf("[" + std::to_string(place) + "." + std::to_string(k) + "]", 50));
+            if (k < 4) watch(0.4);
+        }
+        watchToTheEnd();
+    }
+
+    // The server deals a hand at Mau Binh, Xi Zach or Bai Cao, and its deal ends: my cards are
+    // in play (arranged against the clock, peeked at, drawn to), the others' face down. At Xi
+    // Zach the turn is the right-hand player's, told at my seat as the table's owner.
+    void dealMyHand() {
+        const int8_t type = GetParam().type;
+        std::vector<int8_t> mine;
+        if (type == 16) {
+            Bytes start = Bytes().byte(20).byte(2).byte(5).byte(60);
+            for (int8_t card = 0; card < 13; ++card)
+                mine.push_back(int8_t(card * 4 + 2));
+            for (int8_t card : mine)
+                start.byte(card);
+            receiveReply(47, start.byte(-1));
+        } else if (type == 2) {
+            mine = {5, 22};
+            receiveReply(20, Bytes().byte(2).byte(5).int32(idAt(1)).byte(30).byte(mine[0]).byte(mine[1]));
+        } else {
+            mine = {5, 22, 40};
+            receiveReply(20, Bytes().byte(2).byte(5).byte(30).byte(mine[0]).byte(mine[1]).byte(mine[2]));
+        }
+        advance(4);
+        inPlay_ = {"any"};
+        for (int8_t card : mine)
+            inPlay_.insert("card" + std::to_string(card));
+        if (type == 2) {
+            receiveReply(21, Bytes().byte(2).byte(5).byte(1).int32(idAt(1)).byte(30));
+            notices_.insert(Resources::getInstance().textWithKey("KAVO_nextPlayer") + " an1!");
+        }
+    }
 
     // The server deals the Tien Len hand, my cards up, the right-hand player first; the deal's
     // flights end.
@@ -487,6 +591,10 @@ protected:
     std::map<int, ui::Rect> seats_;
     std::map<int32_t, int> speakers_;
     std::vector<Said> said_;
+    // The table's own words that may show in a seat's bubble, alone.
+    std::set<std::string> notices_;
+    // The identifiers of my cards in play, which no bubble covers ("any": other cards may be).
+    std::set<std::string> inPlay_;
     // When a bubble began to show lines, and what each shows.
     std::vector<double> starts_;
     std::map<int, std::string> lastShown_;
@@ -498,7 +606,11 @@ protected:
 
 // At every table, on each device, in both languages: each player alone says the longest line
 // the wire carries; then each says five lines of 50 characters 0.4 s apart and one more 12 s
-// later; two and three players say 90 characters at once; every player speaks at once, I by
+// later; one player says a line a second for a minute, and every seat says five quick lines
+// (each line shows, at least its beginning, within 6 s of being said, 9 s on the phone with
+// every seat talking; each seat's in the order said); at Mau Binh, Xi Zach and Bai Cao on the
+// phone every seat speaks while my hand is in play, which no bubble covers, and the table's
+// own words never join a player's line; two and three players say 90 characters at once; every player speaks at once, I by
 // the chat sheet, and the table buzzes; every player speaks while the chat sheet is open and
 // around empty seats; a player says quick lines and leaves before they all show, and another
 // sits down in his place. At the Tien Len tables two, three and every player speak again while a
@@ -548,6 +660,37 @@ TEST_P(TableBubbles, EveryLineSaidShowsByItsSpeakerInTurn) {
                 say(idAt(place), lineOf("[" + std::to_string(place) + ".5]", 50));
                 watchToTheEnd();
                 expectEveryLineShownInTurn();
+            }
+            if (first) {
+                // One player says a line of 60 characters a second for a minute; every seat
+                // says five lines of 50 characters 0.4 s apart. Whatever the pace, the lines
+                // waiting for a seat join its next bubble and none waits long for room.
+                sitAtFullTable("one player a line a second" + on);
+                if (HasFatalFailure()) return;
+                for (int k = 0; k < 60; ++k) {
+                    say(idAt(1), rtrim(lineOf("[1." + std::to_string(k) + "]", 60)));
+                    watch(1.0);
+                }
+                watchToTheEnd();
+                expectEveryLineShownSoon();
+                sitAtFullTable("every seat five quick lines" + on);
+                if (HasFatalFailure()) return;
+                quickRounds(t.places);
+                expectEveryLineShownSoon(device == ui::Idiom::Phone ? kSoonCrowded : kSoon);
+            }
+            const bool handInPlay = t.type == 16 || t.type == 2 || t.type == 11;
+            if (first && device == ui::Idiom::Phone && handInPlay) {
+                // Every seat speaks while my hand is in play: no bubble covers it.
+                sitAtFullTable("every seat speaks while my hand is in play" + on);
+                if (HasFatalFailure()) return;
+                dealMyHand();
+                for (int place = 0; place < t.places; ++place)
+                    say(idAt(place), lineOf("[" + std::to_string(place) + "]", 90));
+                watchToTheEnd();
+                expectEveryLineShownSoon();
+                quickRounds(t.places);
+                expectEveryLineShownInTurn();
+                expectEveryLineShownSoon(kSoonCrowded);
             }
             if (t.places > 2) {
                 sitAtFullTable("two players say 90 characters at once" + on);
