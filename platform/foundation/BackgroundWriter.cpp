@@ -1,5 +1,7 @@
 #include "platform/foundation/BackgroundWriter.h"
 
+#include "platform/runtime/WatchedStates.h"
+
 namespace platform {
 
 BackgroundWriter::~BackgroundWriter() {
@@ -84,8 +86,14 @@ bool BackgroundWriter::onWriterThread() const {
     return std::this_thread::get_id() == threadId_;
 }
 
+void BackgroundWriter::keepForTheRun() {
+    std::lock_guard lock(mutex_);
+    keptForTheRun_ = true;
+}
+
 void BackgroundWriter::run() {
     std::unique_lock lock(mutex_);
+    if (keptForTheRun_) WatchedStates::threadKeptForTheRun();
     for (;;) {
         changed_.wait(lock, [this] { return next_ || stopping_; });
         if (!next_) return; // stopping, nothing left to write

@@ -38,6 +38,9 @@ public:
     void stop();
     // True on the writer's own thread (a write that runs there), false elsewhere.
     bool onWriterThread() const;
+    // The writer lives for the process (the standard user defaults'): its thread, once started,
+    // says so (WatchedStates::threadKeptForTheRun), and is not a thread a test left running.
+    void keepForTheRun();
 
     // The tests' hook. The moments of a stop and a save that meets it pass in an instant;
     // a test holds the threads there to make a wrong order certain. Null but in tests, which
@@ -67,6 +70,7 @@ private:
     bool stopped_ = false;
     std::thread::id stopper_; // the thread that stopped, once stopped
     bool lastOk_ = true;
+    bool keptForTheRun_ = false;
     std::thread thread_;
     std::thread::id threadId_;
     TestHook testHook_;

@@ -163,6 +163,7 @@ private:
     static constexpr int kMaxThreads = 4;
 
     void work() {
+        WatchedStates::threadKeptForTheRun();
         std::unique_lock<std::mutex> lock(mutex_);
         while (true) {
             ++idle_;

@@ -16,6 +16,7 @@ namespace platform {
 UserDefaults& UserDefaults::standard() {
     static UserDefaults* defaults = [] {
         auto* made = new UserDefaults(); // lives for the process
+        made->writer_.keepForTheRun();
         // Its writer writes what waits and ends with the process; a later synchronize
         // writes at once.
         std::atexit([] { standard().stopWriter(); });

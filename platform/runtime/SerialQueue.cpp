@@ -1,10 +1,13 @@
 #include "platform/runtime/SerialQueue.h"
 
+#include "platform/runtime/WatchedStates.h"
+
 #include <pthread.h>
 
 namespace platform {
 
-SerialQueue::SerialQueue(std::string name) : name_(std::move(name)) {
+SerialQueue::SerialQueue(std::string name, bool livesForTheRun)
+    : name_(std::move(name)), livesForTheRun_(livesForTheRun) {
     thread_ = std::thread([this] { work(); });
 }
 
@@ -68,6 +71,7 @@ void SerialQueue::work() {
     // The thread is known by the queue's name in the log and the system's tools (which
     // keep 15 characters of it).
     pthread_setname_np(pthread_self(), name_.substr(0, 15).c_str());
+    if (livesForTheRun_) WatchedStates::threadKeptForTheRun();
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });

@@ -14,7 +14,9 @@ namespace platform {
 // is still queued, then joins the thread.
 class SerialQueue {
 public:
-    explicit SerialQueue(std::string name);
+    // A queue that lives for the process (a single instance's) says so: its thread is not one
+    // a test left running (WatchedStates::threadKeptForTheRun).
+    explicit SerialQueue(std::string name, bool livesForTheRun = false);
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
@@ -50,6 +52,7 @@ private:
     std::deque<std::function<void()>> tasks_;
     bool running_ = false;
     bool stopping_ = false;
+    bool livesForTheRun_ = false;
     std::function<void(TestMoment)> testHook_;
     std::thread thread_;
 };

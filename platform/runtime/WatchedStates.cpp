@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <mutex>
+#include <set>
+#include <unistd.h>
 #include <thread>
 #include <utility>
 
@@ -14,6 +16,7 @@ namespace {
 struct Watched {
     std::string name;
     WatchedStates::Describe describe;
+    std::optional<std::string> asMade;
 };
 
 struct Work {
@@ -25,6 +28,8 @@ struct Registry {
     std::mutex mutex;
     std::vector<Watched> states;
     std::vector<Work> work;
+    bool tellAsMade = false;
+    std::set<long> keptThreads;
 };
 
 Registry& registry() {
@@ -37,9 +42,23 @@ Registry& registry() {
 
 bool WatchedStates::watch(std::string name, Describe describe) {
     auto& r = registry();
+    bool tell = false;
+    {
+        std::lock_guard lock(r.mutex);
+        tell = r.tellAsMade;
+    }
+    // Told outside the lock: the description may make another state, which registers.
+    std::optional<std::string> asMade;
+    if (tell) asMade = describe();
     std::lock_guard lock(r.mutex);
-    r.states.push_back({std::move(name), std::move(describe)});
+    r.states.push_back({std::move(name), std::move(describe), std::move(asMade)});
     return true;
+}
+
+void WatchedStates::tellAsMade() {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.tellAsMade = true;
 }
 
 std::vector<WatchedStates::Text> WatchedStates::look() {
@@ -53,7 +72,7 @@ std::vector<WatchedStates::Text> WatchedStates::look() {
     texts.reserve(states.size());
     // Described outside the registry's lock: a description may make a state that registers.
     for (auto& state : states)
-        texts.push_back({state.name, state.describe()});
+        texts.push_back({state.name, state.describe(), state.asMade});
     return texts;
 }
 
@@ -62,6 +81,18 @@ bool WatchedStates::settleFirst(std::string name, std::function<bool()> atRest) 
     std::lock_guard lock(r.mutex);
     r.work.push_back({std::move(name), std::move(atRest)});
     return true;
+}
+
+void WatchedStates::threadKeptForTheRun() {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.keptThreads.insert(long(gettid()));
+}
+
+bool WatchedStates::keptForTheRun(long threadId) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.keptThreads.count(threadId) > 0;
 }
 
 std::vector<std::string> WatchedStates::settle(double bound) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,15 +27,29 @@ public:
     struct Text {
         std::string name;
         std::string text;
+        // Its text as it registered, when it registered after tellAsMade: a state that a test
+        // makes is compared at that test's end with how it was made.
+        std::optional<std::string> asMade;
     };
     // Every registered state's text now, in the order they were registered.
     static std::vector<Text> look();
+
+    // From now on each state is told as it registers (outside the registry's lock), so that the
+    // test that first makes a state and leaves it other than it was made fails itself, and not
+    // a later test that puts it back. The test programs call it before their first test, once
+    // every static of the program is made.
+    static void tellAsMade();
 
     // Registers work that other threads do for the main thread and end by posting to its loop
     // (a request under way): the look at a test's end first waits until each is at rest, so
     // that what the work leaves shows at the end of the test that started it, every run, and
     // not in whichever test is running when it lands. True, so that a static can hold the call.
     static bool settleFirst(std::string name, std::function<bool()> atRest);
+    // The calling thread lives for the process (a pool's worker, started on first use): the
+    // threads a test leaves running are compared without it.
+    static void threadKeptForTheRun();
+    static bool keptForTheRun(long threadId);
+
     // Waits until every registered work is at rest, at most `bound` real seconds, the wait gate
     // open (a server held back answers while it waits); the names of those still under way.
     static std::vector<std::string> settle(double bound);

@@ -221,6 +221,10 @@ private:
 
     // The audio thread's callback: mixes every sound that is playing.
     static void mix(void* userdata, Uint8* stream, int length) {
+        // The audio library's thread mixes for as long as the device is open, the whole run.
+        // not watched: a thread's own scratch
+        static thread_local const bool kept = (WatchedStates::threadKeptForTheRun(), true);
+        (void)kept;
         auto* self = static_cast<Engine*>(userdata);
         std::memset(stream, self->spec_.silence, static_cast<size_t>(length));
         std::lock_guard<std::mutex> lock(self->voicesMutex_);

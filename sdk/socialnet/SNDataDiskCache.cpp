@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 #include "sdk/socialnet/SNSession.h"
 
 #include <algorithm>
@@ -58,6 +59,10 @@ struct Shared {
 
 Shared& shared() {
     static Shared* instance = new Shared();
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the social network's disk cache", [] {
+        std::lock_guard lock(instance->mutex);
+        return instance->cache ? "in " + instance->cache->dataCachePath() : std::string("not made");
+    });
     return *instance;
 }
 

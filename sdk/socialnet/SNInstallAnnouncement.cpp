@@ -3,6 +3,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/AdvertisingId.h"
 #include "platform/services/Pasteboard.h"
 #include "sdk/socialnet/SNGraphObject.h"
@@ -27,6 +28,10 @@ struct OnceToken {
 
 OnceToken& installPing() {
     static OnceToken token;
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the install announcement", [] {
+        std::lock_guard lock(token.mutex);
+        return std::string(token.spent ? "sent" : "not sent");
+    });
     return token;
 }
 

@@ -1,6 +1,7 @@
 #include "sdk/socialnet/SNLogger.h"
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/WatchedStates.h"
 #include "sdk/socialnet/SNSettings.h"
 #include "sdk/socialnet/SNUtility.h"
 #include "sdk/socialnet/json/SNArray.h"
@@ -28,6 +29,14 @@ struct ClassState {
 
 ClassState& classState() {
     static ClassState shared;
+    // The serial numbers only name the log's entries; what masks a text and what is timed are told.
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the social network's log", [] {
+        std::lock_guard lock(shared.mutex);
+        std::string text = std::to_string(shared.startTimes.size()) + " timed\nmasks";
+        for (const auto& [replace, with] : shared.replacements)
+            text += " " + replace + "=" + with;
+        return text;
+    });
     return shared;
 }
 

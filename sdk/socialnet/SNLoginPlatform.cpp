@@ -2,6 +2,7 @@
 
 #include "platform/foundation/HttpClient.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/UrlOpener.h"
 
 #include <mutex>
@@ -34,6 +35,10 @@ struct Installed {
 
 Installed& installed() {
     static Installed shared;
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the social network's login platform", [] {
+        std::lock_guard lock(shared.mutex);
+        return std::string(dynamic_cast<SystemLoginPlatform*>(shared.platform.get()) ? "the system's" : "another");
+    });
     return shared;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "sdk/socialnet/SNDataDiskCache.h"
 #include "sdk/socialnet/SNLogger.h"
 #include "sdk/socialnet/SNLoginPlatform.h"
@@ -35,6 +36,11 @@ struct ClassState {
 
 ClassState& classState() {
     static ClassState shared;
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the social network's session", [] {
+        std::lock_guard lock(shared.mutex);
+        return std::string(shared.activeSession ? "an active session" : "no active session") + "\napp id " +
+               shared.defaultAppID.value_or("(none)");
+    });
     return shared;
 }
 

@@ -10,6 +10,7 @@ SNSessionTokenCachingStrategy::SNSessionTokenCachingStrategy(std::string keyName
     : accessTokenInformationKeyName_(keyName.empty() ? kDefaultKeyName : std::move(keyName)) {}
 
 const std::shared_ptr<SNSessionTokenCachingStrategy>& SNSessionTokenCachingStrategy::defaultInstance() {
+    // not watched: holds only its key's name, which nothing changes (the tokens are the user defaults')
     static const auto shared = std::make_shared<SNSessionTokenCachingStrategy>();
     return shared;
 }

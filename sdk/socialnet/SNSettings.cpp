@@ -1,5 +1,7 @@
 #include "sdk/socialnet/SNSettings.h"
 
+#include "platform/runtime/WatchedStates.h"
+
 #include <mutex>
 
 namespace socialnet {
@@ -15,6 +17,15 @@ struct Switches {
 
 Switches& switches() {
     static Switches shared;
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch("the social network's switches", [] {
+        std::lock_guard lock(shared.mutex);
+        std::string text = shared.autoPublishInstall ? "publishes the install" : "does not publish the install";
+        if (!shared.behaviors) return text + "\nno logging behaviors set";
+        text += "\nlogging";
+        for (const auto& behavior : *shared.behaviors)
+            text += " " + behavior;
+        return text;
+    });
     return shared;
 }
 

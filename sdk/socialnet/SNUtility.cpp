@@ -105,7 +105,8 @@ double SNUtility::randomTimeIntervalFor(double minValue, double maxValue, uint32
 }
 
 double SNUtility::randomTimeInterval(double minValue, double maxValue) {
-    static std::mutex mutex;
+    static std::mutex mutex; // not watched: a lock, free between tests
+    // not watched: a source of random draws, none of which a test can ask for again
     static std::mt19937 generator{std::random_device{}()};
     std::lock_guard lock(mutex);
     return randomTimeIntervalFor(minValue, maxValue, uint32_t(generator()));
@@ -141,8 +142,8 @@ void SNUtility::centerView(platform::ui::View* view, platform::ui::TableView* ta
 }
 
 std::optional<std::string> SNUtility::socialnetSDKBundle() {
-    static std::once_flag once;
-    static std::optional<std::string> bundle;
+    static std::once_flag once; // not watched: a once flag
+    static std::optional<std::string> bundle; // not watched: read once from the bundle
     std::call_once(once, [] {
         std::string path = platform::Bundle::main().pathForResource("SocialNetSDKResources", "bundle");
         if (!path.empty()) bundle = path;

@@ -69,7 +69,7 @@ private:
     // The read begun last and not taken or dropped yet.
     std::shared_ptr<Read> current_;
     // Last: goes first, running (and so freeing) what is still queued.
-    platform::SerialQueue queue_{"kavo-readahead"};
+    platform::SerialQueue queue_{"kavo-readahead", true};
 };
 
 } // namespace kavo

@@ -10,23 +10,31 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/Vibration.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SystemWords.h"
 #include "portal/GlobalService.h"
 #include "portal/model/Chat.h"
+#include "sdk/socialnet/SNSettings.h"
 #include "table/sheets/boardChat.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -40,7 +48,50 @@ struct Plant {
     std::string state; // the name the check gives
     std::function<void()> change, undo;
     std::vector<std::string> alsoNamed = {}; // what the change carries with it
+    bool madeByTheTest = false;              // first made by the change: compared with how it was made
 };
+
+// A state that registers as a test first makes it, as a single instance made on first use does.
+std::atomic<int>& stateMadeByTheTest() {
+    static std::atomic<int> made{0};
+    [[maybe_unused]] static const bool watched = platform::WatchedStates::watch(
+        "a state made by the test", [] { return std::to_string(made.load()); });
+    return made;
+}
+
+// A thread that runs until it is told to end.
+class Running {
+public:
+    void start() {
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            woken_.wait(lock, [this] { return end_; });
+        });
+    }
+    void end() {
+        {
+            std::lock_guard lock(mutex_);
+            end_ = true;
+        }
+        woken_.notify_all();
+        thread_.join();
+        end_ = false;
+    }
+
+private:
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool end_ = false;
+};
+
+// Whether the check can tell what the process leaves in the system's temporary folder here
+// (it needs the right to watch a whole folder).
+bool systemTemporaryFolderTold() {
+    for (const auto& state : platform::WatchedStates::look())
+        if (state.name == "the system's temporary folder") return state.text.rfind("not watched", 0) != 0;
+    return false;
+}
 
 TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
     AppEnvironment environment;
@@ -55,11 +106,13 @@ TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
     const std::string title = UIController::gameTitle();
     const auto idiom = platform::ui::Screen::idiom();
     const int buzzes = platform::Vibration::count();
-    std::string made;
-    int file = -1;
-    pid_t child = 0;
+    std::string made, leftInSystemFolder;
+    int file = -1, server = -1;
+    pid_t child = 0, grandchild = 0;
+    Running running;
+    const bool publishes = socialnet::SNSettings::shouldAutoPublishInstall();
 
-    const std::vector<Plant> plants = {
+    std::vector<Plant> plants = {
         {"Resources' language and names", [&] { resources.setCurrentPurchaseName("Goi Vang"); },
          [&] { resources.setCurrentPurchaseName(purchase); }},
         {"Resources' language and names",
@@ -127,7 +180,57 @@ TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
              int status = 0;
              waitpid(child, &status, 0);
          }},
+        // A child that started its own and ended: the grandchild runs on, the test program's now.
+        {"child processes",
+         [&] {
+             int ends[2];
+             ASSERT_EQ(pipe(ends), 0);
+             child = fork();
+             if (child == 0) {
+                 const pid_t started = fork();
+                 if (started == 0) {
+                     pause();
+                     _exit(0);
+                 }
+                 (void)!write(ends[1], &started, sizeof started);
+                 _exit(0);
+             }
+             close(ends[1]);
+             ASSERT_EQ(read(ends[0], &grandchild, sizeof grandchild), ssize_t(sizeof grandchild));
+             close(ends[0]);
+             int status = 0;
+             waitpid(child, &status, 0);
+         },
+         [&] {
+             kill(grandchild, SIGKILL);
+             int status = 0;
+             waitpid(grandchild, &status, 0);
+         }},
+        {"threads running", [&] { running.start(); }, [&] { running.end(); }},
+        {"listening sockets",
+         [&] {
+             server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             sockaddr_in address{};
+             address.sin_family = AF_INET;
+             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+             ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             ASSERT_EQ(listen(server, 1), 0);
+         },
+         [&] { close(server); }},
+        {"the social network's switches", [&] { socialnet::SNSettings::setShouldAutoPublishInstall(!publishes); },
+         [&] { socialnet::SNSettings::setShouldAutoPublishInstall(publishes); }},
+        {"a state made by the test", [] { stateMadeByTheTest() = 1; }, [] { stateMadeByTheTest() = 0; }, {}, true},
     };
+    if (systemTemporaryFolderTold())
+        plants.push_back({"the system's temporary folder",
+                          [&] {
+                              const auto own = std::filesystem::path(std::getenv("KAVO_TEST_TEMPORARY_FOLDER"));
+                              leftInSystemFolder = (own.parent_path() / "planted-XXXXXX").string();
+                              const int made = mkstemp(leftInSystemFolder.data());
+                              ASSERT_GE(made, 0);
+                              close(made);
+                          },
+                          [&] { std::filesystem::remove(leftInSystemFolder); }});
     for (const Plant& plant : plants) {
         const LeftState before;
         plant.change();
@@ -136,7 +239,9 @@ TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
         std::sort(named.begin(), named.end());
         std::sort(changed.begin(), changed.end());
         EXPECT_EQ(changed, named);
-        EXPECT_NE(before.report().find("  " + plant.state + ":\n"), std::string::npos) << before.report();
+        const std::string heading =
+            "  " + plant.state + (plant.madeByTheTest ? " (made by this test, other than it was made)" : "") + ":\n";
+        EXPECT_NE(before.report().find(heading), std::string::npos) << before.report();
         plant.undo();
         EXPECT_EQ(before.changed(), std::vector<std::string>{}) << "undone: " << plant.state;
     }

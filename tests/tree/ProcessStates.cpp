@@ -2,6 +2,8 @@
 
 #include "tests/tree/SourceTokens.h"
 
+#include <cctype>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -28,6 +30,212 @@ std::string withoutDirectives(const std::string& source) {
     return out;
 }
 
+// A macro a source defines: a declaration written through one is found where it is used.
+struct Macro {
+    bool function = false;
+    std::vector<std::string> params;
+    bool variadic = false;
+    std::string body;
+};
+using Macros = std::map<std::string, Macro>;
+
+bool wordStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool wordPart(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\n");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+// The `#define` lines of a source (their continuations joined), by the macro's name.
+Macros macrosOf(const std::string& source) {
+    Macros macros;
+    std::istringstream in(source);
+    std::string whole;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\\') {
+            whole += line.substr(0, line.size() - 1) + " ";
+            continue;
+        }
+        whole += line;
+        std::string text = trimmed(whole);
+        whole.clear();
+        if (text.empty() || text[0] != '#') continue;
+        text = trimmed(text.substr(1));
+        if (text.compare(0, 6, "define") != 0 || text.size() < 7 || !std::isspace(static_cast<unsigned char>(text[6])))
+            continue;
+        text = trimmed(text.substr(6));
+        size_t at = 0;
+        while (at < text.size() && wordPart(text[at]))
+            ++at;
+        if (at == 0) continue;
+        Macro macro;
+        const std::string name = text.substr(0, at);
+        if (at < text.size() && text[at] == '(') {
+            macro.function = true;
+            const size_t close = text.find(')', at);
+            if (close == std::string::npos) continue;
+            std::istringstream params(text.substr(at + 1, close - at - 1));
+            for (std::string param; std::getline(params, param, ',');) {
+                param = trimmed(param);
+                if (param == "...") macro.variadic = true;
+                else if (!param.empty()) macro.params.push_back(param);
+            }
+            at = close + 1;
+        }
+        std::string body = text.substr(at);
+        if (const size_t comment = body.find("//"); comment != std::string::npos) body.resize(comment);
+        macro.body = trimmed(body);
+        macros[name] = std::move(macro);
+    }
+    return macros;
+}
+
+// Copies a string or character literal, or a comment, from `at` in `text` to `out`; false when
+// none begins there.
+bool copyLiteral(const std::string& text, size_t& at, std::string& out) {
+    const char c = text[at];
+    const char next = at + 1 < text.size() ? text[at + 1] : '\0';
+    size_t end = at;
+    if (c == '"' || c == '\'') {
+        end = at + 1;
+        while (end < text.size() && text[end] != c && text[end] != '\n')
+            end += text[end] == '\\' ? 2 : 1;
+        end = std::min(end + 1, text.size());
+    } else if (c == '/' && next == '/') {
+        end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+    } else if (c == '/' && next == '*') {
+        end = text.find("*/", at + 2);
+        end = end == std::string::npos ? text.size() : end + 2;
+    } else {
+        return false;
+    }
+    out += text.substr(at, end - at);
+    at = end;
+    return true;
+}
+
+// The arguments of a call whose '(' is at `open`, split at its top-level commas; `end` is set
+// past its ')'. False when the parentheses do not close.
+bool callArgumentsAt(const std::string& text, size_t open, std::vector<std::string>& args, size_t& end) {
+    int depth = 0;
+    std::string arg, ignored;
+    for (size_t at = open; at < text.size();) {
+        if (copyLiteral(text, at, arg)) continue;
+        const char c = text[at++];
+        if (c == '(' || c == '[' || c == '{') {
+            if (depth++ == 0) continue;
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (--depth == 0) {
+                args.push_back(trimmed(arg));
+                end = at;
+                return true;
+            }
+        } else if (c == ',' && depth == 1) {
+            args.push_back(trimmed(arg));
+            arg.clear();
+            continue;
+        }
+        arg += c;
+    }
+    return false;
+}
+
+// A function-like macro's body with its parameters put in: `#x` made a literal, `a ## b` pasted.
+std::string substituted(const Macro& macro, const std::vector<std::string>& args) {
+    auto argument = [&](const std::string& word) -> const std::string* {
+        for (size_t i = 0; i < macro.params.size(); ++i)
+            if (macro.params[i] == word) return i < args.size() ? &args[i] : nullptr;
+        return nullptr;
+    };
+    std::string rest;
+    for (size_t i = macro.params.size(); i < args.size(); ++i)
+        rest += (rest.empty() ? "" : ", ") + args[i];
+    std::string out;
+    const std::string& body = macro.body;
+    for (size_t at = 0; at < body.size();) {
+        if (copyLiteral(body, at, out)) continue;
+        if (body[at] == '#' && at + 1 < body.size() && body[at + 1] == '#') {
+            while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back())))
+                out.pop_back();
+            at += 2;
+            while (at < body.size() && std::isspace(static_cast<unsigned char>(body[at])))
+                ++at;
+            continue;
+        }
+        const bool stringize = body[at] == '#';
+        size_t start = stringize ? at + 1 : at;
+        while (stringize && start < body.size() && body[start] == ' ')
+            ++start;
+        if (start < body.size() && wordStart(body[start])) {
+            size_t end = start;
+            while (end < body.size() && wordPart(body[end]))
+                ++end;
+            const std::string word = body.substr(start, end - start);
+            const std::string* value = word == "__VA_ARGS__" && macro.variadic ? &rest : argument(word);
+            if (value) {
+                out += stringize ? "\"" + *value + "\"" : *value;
+                at = end;
+                continue;
+            }
+            out += body.substr(at, end - at);
+            at = end;
+            continue;
+        }
+        out += body[at++];
+    }
+    return out;
+}
+
+// The text with each use of a macro replaced by what it stands for (again within, a few levels
+// deep), on the line of its use: the lines after it keep their numbers.
+std::string expanded(const std::string& text, const Macros& macros, int depth = 0) {
+    if (macros.empty() || depth > 8) return text;
+    std::string out;
+    bool any = false;
+    for (size_t at = 0; at < text.size();) {
+        if (copyLiteral(text, at, out)) continue;
+        if (!wordStart(text[at]) || (at > 0 && wordPart(text[at - 1]))) {
+            out += text[at++];
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && wordPart(text[end]))
+            ++end;
+        const auto macro = macros.find(text.substr(at, end - at));
+        if (macro == macros.end()) {
+            out += text.substr(at, end - at);
+            at = end;
+            continue;
+        }
+        if (!macro->second.function) {
+            out += " " + macro->second.body + " ";
+            at = end, any = true;
+            continue;
+        }
+        size_t open = end;
+        while (open < text.size() && std::isspace(static_cast<unsigned char>(text[open])))
+            ++open;
+        std::vector<std::string> args;
+        size_t after = open;
+        if (open >= text.size() || text[open] != '(' || !callArgumentsAt(text, open, args, after)) {
+            out += text.substr(at, end - at);
+            at = end;
+            continue;
+        }
+        if (args.size() == 1 && args[0].empty()) args.clear();
+        out += " " + substituted(macro->second, args) + " ";
+        out += std::string(size_t(std::count(text.begin() + long(at), text.begin() + long(after), '\n')), '\n');
+        at = after, any = true;
+    }
+    return any ? expanded(out, macros, depth + 1) : out;
+}
+
 // Words after which a '{' opens a function's (or a lambda's) body rather than a brace-init.
 const std::set<std::string> kBeforeBody = {"const",    "noexcept", "override", "final", "mutable",
                                            "volatile", "try",      "else",     "do"};
@@ -43,8 +251,8 @@ const std::set<std::string> kExpressionWords = {"nullptr", "true", "false", "thi
 
 class Scan {
 public:
-    Scan(std::string file, const std::string& source)
-        : file_(std::move(file)), lines_(linesOf(source)), t_(tokenize(withoutDirectives(source))) {}
+    Scan(std::string file, const std::string& source, const Macros& macros)
+        : file_(std::move(file)), lines_(linesOf(source)), t_(tokenize(expanded(withoutDirectives(source), macros))) {}
 
     std::vector<ProcessState> run() {
         pair();
@@ -150,10 +358,30 @@ private:
         return is(first, text) || (is(first, "inline") && is(first + 1, text));
     }
     bool holdsClassKeyword(size_t begin, size_t end) const {
-        for (size_t k = begin; k < end; ++k)
+        for (size_t k = pastTemplateHead(begin, end); k < end; ++k)
             if (is(k, "class") || is(k, "struct") || is(k, "union") || is(k, "enum")) return true;
         return false;
     }
+    // Past a `template <...>` head (each of them), or `begin` when there is none.
+    size_t pastTemplateHead(size_t begin, size_t end) const {
+        size_t k = skipAttributes(begin, end);
+        while (is(k, "template") && is(k + 1, "<")) {
+            int angles = 0;
+            size_t n = k + 1;
+            for (; n < end; ++n) {
+                if (opens(n)) {
+                    n = after(n) - 1;
+                    continue;
+                }
+                if (is(n, "<")) ++angles;
+                if (is(n, ">") && --angles == 0) break;
+            }
+            if (n >= end) return begin;
+            k = skipAttributes(n + 1, end);
+        }
+        return k;
+    }
+
     // Past `[[...]]`, `alignas(...)`, `__attribute__((...))` and an access specifier's label.
     size_t skipAttributes(size_t begin, size_t end) const {
         size_t k = begin;
@@ -192,7 +420,10 @@ private:
     // A statement [begin, end) (its ';' left out) of the given scope: a state when it declares
     // a variable that is not wholly const (at class scope, a static member defined there).
     void declaration(size_t begin, size_t end, Scope kind) {
-        size_t k = skipAttributes(begin, end);
+        // A variable template is a state of each type it is made for.
+        size_t k = pastTemplateHead(begin, end);
+        const bool templated = k != skipAttributes(begin, end);
+        const size_t typeBegin = k;
         if (k >= end || (word(k) && kNotVariables.count(t_[k].text))) return;
         if (!word(k) && !is(k, "::")) return;
         bool isStatic = false;
@@ -234,13 +465,14 @@ private:
         size_t typeEnd = name;
         while (typeEnd >= 2 && is(typeEnd - 1, "::") && word(typeEnd - 2))
             typeEnd -= 2;
-        if (whollyConst(begin, typeEnd, stopAt, end)) return;
+        if (whollyConst(typeBegin, typeEnd, stopAt, end)) return;
 
         ProcessState state;
         state.file = file_;
         state.line = t_[name].line;
         state.name = t_[name].text;
         state.kind = kind == Scope::Code                 ? "function-local static"
+                     : templated                         ? "variable template"
                      : kind == Scope::Class || qualified ? "static member"
                                                          : "namespace-scope variable";
         state.reason = reason(t_[begin].line, t_[end < t_.size() ? end : t_.size() - 1].line);
@@ -373,8 +605,25 @@ private:
 
 } // namespace
 
-std::vector<ProcessState> processStatesInSource(const std::string& file, const std::string& source) {
-    return Scan(file, source).run();
+std::vector<ProcessState> processStatesInSource(const std::string& file, const std::string& source,
+                                               const std::string& definitions) {
+    Macros macros = macrosOf(definitions);
+    for (auto& [name, macro] : macrosOf(source))
+        macros[name] = std::move(macro);
+    return Scan(file, source, macros).run();
+}
+
+std::string macroDefinitions(const std::string& source) {
+    std::string lines;
+    std::istringstream in(source);
+    bool continued = false;
+    for (std::string line; std::getline(in, line);) {
+        const std::string text = trimmed(line);
+        const bool define = continued || (!text.empty() && text[0] == '#' && trimmed(text.substr(1)).rfind("define", 0) == 0);
+        continued = define && !line.empty() && line.back() == '\\';
+        if (define) lines += line + "\n";
+    }
+    return lines;
 }
 
 } // namespace kavo::test

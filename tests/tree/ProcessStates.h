@@ -22,6 +22,12 @@ struct ProcessState {
 // instance and registers it), or when a later `watch...(...)` call in the same scope names it
 // among its arguments. A state a test cannot leave changed says why on its declaration's lines
 // (or on the comment lines right above them): "// not watched: <reason>".
-std::vector<ProcessState> processStatesInSource(const std::string& file, const std::string& source);
+// A state written through a macro (one the source defines, or one of `definitions`, the
+// `#define` lines of the tree's other files) is found on the line where the macro is used.
+std::vector<ProcessState> processStatesInSource(const std::string& file, const std::string& source,
+                                               const std::string& definitions = "");
+
+// The `#define` lines of a source (with their continuations).
+std::string macroDefinitions(const std::string& source);
 
 } // namespace kavo::test

@@ -54,6 +54,13 @@ TEST(ProcessStatesScanner, FindsEachSpellingOfAStateAtItsLine) {
          "3 function-local static last\n"},
         {"Foo::Foo() : a_{1}, b_(2) {\n    static int made = 0;\n}\nint after = 0;\n",
          "2 function-local static made\n4 namespace-scope variable after\n"},
+        {"template <class T>\nT zero = T();\ntemplate <class T, int N> inline std::vector<T> rows{};\n",
+         "2 variable template zero\n3 variable template rows\n"},
+        {"#define KEEP(name, type) static type name##_kept;\nvoid f() {\n    KEEP(last,\n         int)\n}\n"
+         "int after = 0;\n",
+         "3 function-local static last_kept\n6 namespace-scope variable after\n"},
+        {"#define SWITCH(x) bool x = false\n#define ON SWITCH(on)\nnamespace n {\nON;\n}\n",
+         "4 namespace-scope variable on\n"},
     };
     for (const auto& p : planted)
         EXPECT_EQ(found(p.source), p.found) << p.source;
@@ -75,9 +82,20 @@ TEST(ProcessStatesScanner, LeavesOutWhatIsConstAndWhatIsNoVariable) {
         "#define KEEP(x) static int x = 0;\n// static int commented;\n/* static int also; */\n",
         "struct S {\n    int a;\n};\nenum class E { A, B };\ntemplate <class T> T make();\n",
         "namespace n {\nstd::function<void(int)> handler(int a);\nFoo::Foo() = default;\n}\n",
+        "template <class T> constexpr T kPi = T(3.14);\ntemplate <class T> struct Box { T x; };\n"
+        "template <typename T> T twice(T x) { return x + x; }\n#define NAMED(x) const int x = 1;\nNAMED(one)\n",
     };
     for (const char* source : sources)
         EXPECT_EQ(found(source), "") << source;
+}
+
+TEST(ProcessStatesScanner, FindsAStateWrittenThroughAMacroAnotherFileDefines) {
+    const std::string definitions = macroDefinitions("#pragma once\n#define KAVO_FLAG(name) \\\n    bool name = false\n");
+    std::string list;
+    for (const ProcessState& state :
+         processStatesInSource("src/x/Planted.cpp", "namespace {\nKAVO_FLAG(verbose);\n}\n", definitions))
+        list += std::to_string(state.line) + " " + state.kind + " " + state.name + "\n";
+    EXPECT_EQ(list, "2 namespace-scope variable verbose\n");
 }
 
 TEST(ProcessStatesScanner, ReadsARegistrationInTheSameScope) {

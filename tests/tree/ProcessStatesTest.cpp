@@ -1,5 +1,5 @@
-// Every state the whole process shares (ProcessStates.h says which) in src/ and platform/
-// either registers itself with platform::WatchedStates, so that the check after each test
+// Every state the whole process shares (ProcessStates.h says which) in src/, platform/, sdk/
+// and app/ either registers itself with platform::WatchedStates, so that the check after each test
 // compares it, or says on its declaration why a test cannot leave it changed: a new single
 // instance, cache or setting cannot be forgotten by that check.
 #include "tests/tree/ProcessStates.h"
@@ -20,16 +20,20 @@ namespace fs = std::filesystem;
 
 std::vector<ProcessState> processStatesOfTheTree(int& files) {
     std::vector<fs::path> paths;
-    for (const char* folder : {"src", "platform"})
+    for (const char* folder : {"src", "platform", "sdk", "app"})
         for (const auto& entry : fs::recursive_directory_iterator(sourceDir() + "/" + folder))
             if (entry.is_regular_file() && (entry.path().extension() == ".cpp" || entry.path().extension() == ".h"))
                 paths.push_back(entry.path());
     std::sort(paths.begin(), paths.end());
+    // A macro one file defines may declare a state in another.
+    std::string definitions;
+    for (const fs::path& path : paths)
+        definitions += macroDefinitions(textOf(path.string()));
     std::vector<ProcessState> found;
     for (const fs::path& path : paths) {
         ++files;
-        for (ProcessState& state :
-             processStatesInSource(fs::relative(path, sourceDir()).string(), textOf(path.string())))
+        for (ProcessState& state : processStatesInSource(fs::relative(path, sourceDir()).string(),
+                                                         textOf(path.string()), definitions))
             found.push_back(std::move(state));
     }
     return found;

@@ -18,6 +18,8 @@
 #include "portal/GlobalMessageHandler.h"
 #include "portal/GlobalService.h"
 #include "portal/model/Province.h"
+#include "sdk/socialnet/SNSession.h"
+#include "sdk/socialnet/SNSettings.h"
 #include "table/registry/GameController.h"
 #include "table/sheets/menuGift.h"
 
@@ -29,7 +31,8 @@ namespace kavo::test {
 // recorded, the shop detail's price, the text switch and its report, the messages queued and
 // the client's listener, the game's handler, a new password pending, the provinces, the gift
 // pages, the gifts and receipts waiting, the pasteboard, the addresses opened and the texts
-// composed):
+// composed, the games' handlers the launch registered, the social network's active session,
+// its app id and the install announcement the launch made):
 // put back as a fresh program has them. Called as a test ends, so that it leaves them as it
 // found them and the next test starts as the first did.
 // Inline, for the test programs that do not link the client tests' support.
@@ -64,6 +67,10 @@ inline void putBackSessionStates() {
     platform::Pasteboard::general().clear();
     platform::UrlOpener::clearRecord();
     platform::SmsComposer::clearRecord();
+    GlobalLogicHandler::keepFirstGameMessageHandlers(0);
+    socialnet::SNSession::setActiveSession(nullptr);
+    socialnet::SNSession::setDefaultAppID(std::nullopt);
+    socialnet::SNSettings::resetInstallPingForTesting();
 }
 
 } // namespace kavo::test
