@@ -10,6 +10,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/Device.h"
+#include "platform/ui/SystemWords.h"
 #include "portal/GlobalMessageHandler.h"
 #include "portal/GlobalService.h"
 #include "tests/support/SourceDir.h"
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 
 namespace kavo::test {
 
@@ -99,9 +101,21 @@ public:
 
 } // namespace
 
+namespace {
+
+// The system's words the language load hands the platform, as the environment found them:
+// given back as it goes.
+std::map<platform::ui::SystemWord, std::string>& wordsFound() {
+    static std::map<platform::ui::SystemWord, std::string> words;
+    return words;
+}
+
+} // namespace
+
 PortalEnvironment::PortalEnvironment()
     : previousBundle_(platform::Bundle::main().path()), previousData_(platform::chosenDataDirectory()),
       previousHandlers_(GlobalLogicHandler::getGameMessageHandlers().size()) {
+    wordsFound() = platform::ui::SystemWords::given();
     platform::Bundle::main().setMainPath(PortalBundle::path());
     platform::setDataDirectory(data_.path());
     platform::UserDefaults::standard().reset();
@@ -136,6 +150,7 @@ PortalEnvironment::~PortalEnvironment() {
     Resources::getInstance().setCurrentLanguage("vi");
     Resources::getInstance().loadLanguage();
     platform::Bundle::main().setMainPath(previousBundle_);
+    platform::ui::SystemWords::set(wordsFound());
 }
 
 void PortalEnvironment::runMainThread() {

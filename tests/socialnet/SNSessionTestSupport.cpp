@@ -8,6 +8,7 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "sdk/socialnet/SNDataDiskCache.h"
+#include "sdk/socialnet/SNSettings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +64,8 @@ void SessionFixture::TearDown() {
     endHeldRequests();
     platform::setLogSink({});
     SNSession::setDefaultAppID(std::nullopt);
+    // A session made announces the install once a process: the next test's may again.
+    SNSettings::resetInstallPingForTesting();
     SNLoginPlatform::setCurrent(nullptr);
     platform::ui::Application::shared().reset();
     clock_.reset();

@@ -19,6 +19,7 @@
 #include "platform/ui/OverlayStack.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemWords.h"
 #include "platform/ui/Window.h"
 #include "portal/GlobalMessageHandler.h"
 #include "portal/GlobalService.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace kavo::test {
@@ -82,11 +84,23 @@ void resetAppState() {
     return ::testing::AssertionSuccess();
 }
 
+namespace {
+
+// The system's words the language load hands the platform, as the test found them: given back
+// as it ends.
+std::map<platform::ui::SystemWord, std::string>& wordsFound() {
+    static std::map<platform::ui::SystemWord, std::string> words;
+    return words;
+}
+
+} // namespace
+
 void TableTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kavo-table-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) dataFolder_ = pattern;
     previousBundle_ = platform::Bundle::main().path();
     previousDataFolder_ = platform::chosenDataDirectory();
+    wordsFound() = platform::ui::SystemWords::given();
     platform::Bundle::main().setMainPath(sourceResources());
     platform::setDataDirectory(dataFolder_);
     platform::UserDefaults::standard().reset();
@@ -141,6 +155,7 @@ void TableTest::TearDown() {
     platform::UserDefaults::standard().reset();
     platform::Bundle::main().setMainPath(previousBundle_);
     platform::setDataDirectory(previousDataFolder_);
+    platform::ui::SystemWords::set(wordsFound());
     std::error_code ignored;
     if (!dataFolder_.empty()) std::filesystem::remove_all(dataFolder_, ignored);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/SqliteDatabase.h"
+#include "sdk/socialnet/SNSettings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,8 @@ void CacheFolderFixture::SetUp() {
 }
 
 void CacheFolderFixture::TearDown() {
+    // A session a test made announced the install, once a process: the next test's may again.
+    socialnet::SNSettings::resetInstallPingForTesting();
     clock_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

@@ -1,11 +1,10 @@
 #include "tests/support/main/LeftState.h"
 
-#include "platform/runtime/WaitGate.h"
 #include "platform/runtime/WatchedStates.h"
+#include "tests/support/StateWaits.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -23,7 +22,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -385,16 +383,15 @@ LeftState::LeftState() {
 }
 
 void LeftState::windDown(double bound) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
-    const platform::WaitGate::Opened gate;
-    auto settled = [&] {
-        for (const auto& [name, describe] : kWindingDown)
-            if (auto before = texts_.find(name); before != texts_.end() && describe() != before->second) return false;
-        return true;
-    };
-    // The pace of the looks: the work ends on its own threads and processes, not on this one.
-    while (!settled() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // What is still under way is named by the comparison that follows.
+    (void)lookUntil(
+        [&] {
+            for (const auto& [name, describe] : kWindingDown)
+                if (auto before = texts_.find(name); before != texts_.end() && describe() != before->second)
+                    return false;
+            return true;
+        },
+        bound);
 }
 
 namespace {
