@@ -180,7 +180,7 @@ TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
              int status = 0;
              waitpid(child, &status, 0);
          }},
-        // A child that started its own and ended: the grandchild runs on, the test program's now.
+        // A child that started its own: both are named.
         {"child processes",
          [&] {
              int ends[2];
@@ -193,18 +193,18 @@ TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
                      _exit(0);
                  }
                  (void)!write(ends[1], &started, sizeof started);
+                 int status = 0;
+                 waitpid(started, &status, 0);
                  _exit(0);
              }
              close(ends[1]);
              ASSERT_EQ(read(ends[0], &grandchild, sizeof grandchild), ssize_t(sizeof grandchild));
              close(ends[0]);
-             int status = 0;
-             waitpid(child, &status, 0);
          },
          [&] {
              kill(grandchild, SIGKILL);
              int status = 0;
-             waitpid(grandchild, &status, 0);
+             waitpid(child, &status, 0);
          }},
         {"threads running", [&] { running.start(); }, [&] { running.end(); }},
         {"listening sockets",

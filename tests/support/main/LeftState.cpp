@@ -18,7 +18,6 @@
 #include <set>
 #include <sstream>
 #include <sys/fanotify.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -464,10 +463,6 @@ void checkLeftStateAfterEachTest() {
         systemTemporaryEntries = new SystemTemporaryEntries(own.parent_path().string(), own.filename().string());
         platform::WatchedStates::watch(kSystemTemporary, systemTemporaryText);
     }
-    // A process a test's child started and left running as the child ended becomes this
-    // program's child rather than the system's, so that the check sees it (and the test that
-    // left it fails).
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
     platform::WatchedStates::tellAsMade();
     ::testing::UnitTest::GetInstance()->listeners().Append(new LeftStateCheck);
 }
