@@ -6,7 +6,9 @@ state (so the stub sends the mail of a first sign-in) and a fresh copy of a data
 holds a stored mailbox of COUNT mails of the signing-in player (made once: a first sign-in,
 then `kavo_launch_bench --store-mails`). Prints per run and as medians (lowest-highest): the
 peak memory (VmHWM, from /usr/bin/time), the resident memory at the grid and 2.5 s later, once
-the save the new mail starts is written (settled), and the wall time and the main thread's CPU
+the save the new mail starts is written (settled; of it, the anonymous memory, and the pages of the
+program and its libraries mapped from their files, which a larger program or a load of the page
+cache moves without a byte more allocated), and the wall time and the main thread's CPU
 time from the server's tap to the game grid with the mail the stub sends right after the sign-in
 reply listed (its badge shown; read from the clock and /proc as the driven script reaches those
 lines), and over the same stretch the CPU time of the main and reader threads and of all threads,
@@ -105,10 +107,10 @@ def spent(before, after, pid, names=None):
     return total
 
 
-def resident_mb(pid):
+def resident_mb(pid, field="VmRSS"):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024
     return None
 
@@ -119,7 +121,7 @@ def run_client(bundle, data, script, window, client=CLIENT):
     if not window:
         command.insert(6, "--headless")
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    pid = tap = main = peak = wall = tapped = grid = settled = None
+    pid = tap = main = peak = wall = tapped = grid = settled = anonymous = files = None
     threads_at_tap = threads = None
     passed = False
     for line in child.stdout:
@@ -148,11 +150,13 @@ def run_client(bundle, data, script, window, client=CLIENT):
             }
         elif line.startswith("> sleep 0.01") and grid is not None:
             settled = resident_mb(pid)
+            anonymous, files = resident_mb(pid, "RssAnon"), resident_mb(pid, "RssFile")
         elif line.startswith("PEAK"):
             peak = int(line.split()[1]) / 1024
         passed = passed or "script passed" in line
     child.wait()
-    return passed, {"peak": peak, "grid": grid, "settled": settled}, main, wall, threads
+    return passed, {"peak": peak, "grid": grid, "settled": settled, "anonymous": anonymous, "files": files}, main, wall, \
+        threads
 
 
 def spread(values, unit):
@@ -196,7 +200,8 @@ def main():
             sys.exit("the first sign-in failed")
         subprocess.run([BENCH, "--store-mails", prepared, key.group(1), str(args.mails)], check=True)
         clients = args.client or [CLIENT]
-        figures = [{"peak": [], "grid": [], "settled": [], "main": [], "wall": [], "cpu": {}} for _ in clients]
+        figures = [{"peak": [], "grid": [], "settled": [], "anonymous": [], "files": [], "main": [], "wall": [], "cpu": {}}
+                   for _ in clients]
         for run in range(args.runs):
             for which, client in enumerate(clients):
                 data = os.path.join(work, "run")
@@ -208,12 +213,13 @@ def main():
                 stub.wait()
                 if not passed or None in memory.values() or main is None:
                     sys.exit("run %d of %s failed" % (run + 1, client))
-                print("%srun %d: peak %.1f MB, grid %.1f MB, settled %.1f MB, main thread %.1f ms, wall %.1f ms, CPU %s" %
+                print("%srun %d: peak %.1f MB, grid %.1f MB, settled %.1f MB (anonymous %.1f, files %.1f), main thread "
+                      "%.1f ms, wall %.1f ms, CPU %s" %
                       ("%s " % client if len(clients) > 1 else "", run + 1, memory["peak"], memory["grid"],
-                       memory["settled"], main, wall, ", ".join("%s %.1f ms" % item for item in threads.items())),
+                       memory["settled"], memory["anonymous"], memory["files"], main, wall, ", ".join("%s %.1f ms" % item for item in threads.items())),
                       flush=True)
                 f = figures[which]
-                for what in ("peak", "grid", "settled"):
+                for what in ("peak", "grid", "settled", "anonymous", "files"):
                     f[what].append(memory[what])
                 f["main"].append(main)
                 f["wall"].append(wall)
@@ -222,11 +228,11 @@ def main():
         for client, f in zip(clients, figures):
             if len(clients) > 1:
                 print("%s:" % client)
-            print("%s%s, %d stored mails, %d runs: peak %s, resident at the grid %s, settled %s; from the server's tap "
-                  "to the grid: main thread %s, wall %s" %
+            print("%s%s, %d stored mails, %d runs: peak %s, resident at the grid %s, settled %s (anonymous %s, "
+                  "files %s); from the server's tap to the grid: main thread %s, wall %s" %
                   ("in a window" if window else "headless", ", server moved" if args.moved else "", args.mails,
                    args.runs, spread(f["peak"], "MB"), spread(f["grid"], "MB"), spread(f["settled"], "MB"),
-                   spread(f["main"], "ms"), spread(f["wall"], "ms")))
+                   spread(f["anonymous"], "MB"), spread(f["files"], "MB"), spread(f["main"], "ms"), spread(f["wall"], "ms")))
             print("CPU from the server's tap to the grid: %s; the read ahead's own, to the grid: %s" %
                   (", ".join("%s %s" % (what, spread(f["cpu"][what], "ms")) for what in ("main+reader", "all threads")),
                    spread(f["cpu"]["read-ahead"], "ms")))

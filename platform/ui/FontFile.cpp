@@ -142,7 +142,7 @@ size_t FontFile::read(int64_t offset, void* into, size_t count) {
     if (offset < 0 || offset >= size_) return 0;
     count = size_t(std::min(int64_t(count), size_ - offset));
     char* out = static_cast<char*>(into);
-    if (count > kBlockBytes) return readFile(offset, out, count);
+    if (count > kLongestCachedRead) return readFile(offset, out, count);
     size_t done = 0;
     while (done < count) {
         const int64_t at = offset + int64_t(done);

@@ -16,8 +16,10 @@ namespace platform::ui {
 // own (its own position); all of them share a small cache of the file's blocks. The font
 // library reads a few bytes of a glyph at a time, the same ones again each time it measures a
 // text: from the cache such a read costs a copy, where a read of the file cost a system call or
-// two, and only the blocks read lately are kept, not the whole file. A read longer than a block
-// (a table, read whole as a size is opened) is not kept.
+// two, and only the blocks read lately are kept, not the whole file. The blocks are small, as
+// the reads are (a glyph's place and width take a few bytes, its outline a few hundred): a
+// larger block mostly holds bytes nobody reads. A read longer than kLongestCachedRead (a
+// table, read whole as a size is opened) is not kept.
 // The file is opened for each read that the cache does not serve and closed again, so that no
 // descriptor stays open for the fonts; a file that is no longer the one first found (replaced
 // or changed since) is not read: its reads fail, and the font library draws nothing rather than
@@ -38,8 +40,9 @@ public:
     // closes the font. The file outlives it.
     SDL_RWops* reader();
 
-    static constexpr size_t kBlockBytes = 1024;
+    static constexpr size_t kBlockBytes = 256;
     static constexpr size_t kMostBlocks = 128;
+    static constexpr size_t kLongestCachedRead = 1024;
 
     // What tells the file first found from another one since put at its path.
     struct Identity {

@@ -137,8 +137,8 @@ TEST(Font, MeasuringFromSeveralThreadsAgrees) {
 }
 
 // The font's file is read through a cache of its blocks: every read, wherever it starts and
-// ends, gives the file's own bytes, also once the cache is full and its blocks change, and
-// none reads past the end.
+// ends and however many blocks it spans, gives the file's own bytes, also once the cache is
+// full and its blocks change, and none reads past the end.
 TEST(Font, ItsFileReadsAsTheFileHoldsIt) {
     const std::string whole = fileBytes(kBoldFile);
     ASSERT_GT(whole.size(), 4 * FontFile::kBlockBytes * FontFile::kMostBlocks);
@@ -149,22 +149,24 @@ TEST(Font, ItsFileReadsAsTheFileHoldsIt) {
 
     std::mt19937 random(7);
     const size_t block = FontFile::kBlockBytes;
-    std::vector<char> read(3 * block);
+    std::vector<char> read(2 * FontFile::kLongestCachedRead);
     const auto readsAsTheFile = [&](int64_t at, size_t count) {
         const size_t expected = std::min(count, whole.size() - size_t(at));
         EXPECT_EQ(file->read(at, read.data(), count), expected) << "at " << at;
         return std::memcmp(read.data(), whole.data() + at, expected) == 0;
     };
-    // Twice over the file, in pieces of a glyph's size, from anywhere: the cache is filled and
-    // then its blocks are given to others.
+    // Over the file, in pieces of a glyph's place to its outline's size, from anywhere: the
+    // cache is filled and then its blocks are given to others.
     for (int i = 0; i < 20000; ++i) {
-        const size_t count = 1 + random() % 300;
+        const size_t count = 1 + random() % (i % 2 ? 8 : FontFile::kLongestCachedRead);
         const int64_t at = int64_t(random() % (whole.size() - count));
         ASSERT_TRUE(readsAsTheFile(at, count)) << "at " << at << ", " << count << " bytes";
     }
-    // Across a block's edge, longer than a block, and at the end.
+    // Across a block's edge, over several blocks, longer than the cache keeps, and at the end.
     EXPECT_TRUE(readsAsTheFile(int64_t(5 * block - 3), 10));
     EXPECT_TRUE(readsAsTheFile(int64_t(7 * block + 1), 2 * block + 5));
+    EXPECT_TRUE(readsAsTheFile(int64_t(11 * block + 9), FontFile::kLongestCachedRead));
+    EXPECT_TRUE(readsAsTheFile(int64_t(13 * block + 9), FontFile::kLongestCachedRead + 1));
     EXPECT_TRUE(readsAsTheFile(int64_t(whole.size() - 7), 7));
     EXPECT_TRUE(readsAsTheFile(int64_t(whole.size() - 7), 20));
     EXPECT_EQ(file->read(int64_t(whole.size()), read.data(), 10), 0u);
