@@ -19,6 +19,7 @@
 #include "sdk/socialnet/SNSettings.h"
 #include "table/sheets/boardChat.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/StateWaits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -85,6 +87,23 @@ private:
     bool end_ = false;
 };
 
+// Whether process `pid` has ended (waited for or not).
+bool ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && line.substr(close + 2, 1) == "Z";
+}
+
+// Whether process `pid` runs `program`, started: its environment is told from then on.
+bool runs(pid_t pid, const std::string& program) {
+    std::ifstream command("/proc/" + std::to_string(pid) + "/comm");
+    std::ifstream environment("/proc/" + std::to_string(pid) + "/environ");
+    std::string name;
+    return std::getline(command, name) && name == program && environment.peek() != std::ifstream::traits_type::eof();
+}
+
 // Whether the check can tell what the process leaves in the system's temporary folder here
 // (it needs the right to watch a whole folder).
 bool systemTemporaryFolderTold() {
@@ -111,6 +130,34 @@ TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
     pid_t child = 0, grandchild = 0;
     Running running;
     const bool publishes = socialnet::SNSettings::shouldAutoPublishInstall();
+    const auto leaveGrandchild = [&](bool startsAProgram) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        child = fork();
+        if (child == 0) {
+            const pid_t started = fork();
+            if (started == 0) {
+                if (startsAProgram) execl("/bin/sleep", "sleep", "600", nullptr);
+                pause();
+                _exit(0);
+            }
+            (void)!write(ends[1], &started, sizeof started);
+            _exit(0);
+        }
+        close(ends[1]);
+        ASSERT_EQ(read(ends[0], &grandchild, sizeof grandchild), ssize_t(sizeof grandchild));
+        close(ends[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        // Named once it runs the program (a look while it starts it may find neither).
+        if (startsAProgram) {
+            EXPECT_TRUE(test::lookUntil([&] { return ended(grandchild) || runs(grandchild, "sleep"); }));
+        }
+    };
+    const auto endGrandchild = [&] {
+        kill(grandchild, SIGKILL);
+        EXPECT_TRUE(test::lookUntil([&] { return ended(grandchild); }));
+    };
 
     std::vector<Plant> plants = {
         {"Resources' language and names", [&] { resources.setCurrentPurchaseName("Goi Vang"); },
@@ -206,6 +253,11 @@ TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
              int status = 0;
              waitpid(child, &status, 0);
          }},
+        // A grandchild left running after the child that started it ended: it is no longer
+        // under this program, but is named still, whether it stayed a copy of this program
+        // or started one of its own.
+        {"child processes", [&] { leaveGrandchild(false); }, [&] { endGrandchild(); }},
+        {"child processes", [&] { leaveGrandchild(true); }, [&] { endGrandchild(); }},
         {"threads running", [&] { running.start(); }, [&] { running.end(); }},
         {"listening sockets",
          [&] {

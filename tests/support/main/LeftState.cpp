@@ -2,6 +2,7 @@
 
 #include "platform/runtime/WatchedStates.h"
 #include "tests/support/StateWaits.h"
+#include "tests/support/main/Descendants.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -70,13 +71,12 @@ std::string entriesText(const std::string& folder) {
     return joinedLines(std::move(lines));
 }
 
-// Each descriptor open on a file or a folder, with its path. Sockets, pipes and the kernel's
-// own objects are left out: a server's end of a connection closes on its own thread after the
-// test has seen what it waited for, and the process's pools keep theirs for the run.
-std::string openFilesText() {
-    std::vector<std::string> lines;
+// Each descriptor of the process with what it is open on (a path, or "socket:[inode]" and the
+// like), the one that lists them left out; none when they cannot be listed.
+std::optional<std::map<int, std::string>> descriptors() {
     DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return "unknown";
+    if (!dir) return std::nullopt;
+    std::map<int, std::string> open;
     const int own = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
@@ -84,12 +84,22 @@ std::string openFilesText() {
         char target[4096];
         const ssize_t length = readlink(("/proc/self/fd/" + name).c_str(), target, sizeof target - 1);
         // A descriptor that another thread closed between the listing and its look is not open.
-        if (length <= 0) continue;
-        const std::string path(target, size_t(length));
-        if (path.rfind("socket:", 0) == 0 || path.rfind("pipe:", 0) == 0 || path.rfind("anon_inode:", 0) == 0) continue;
-        lines.push_back(name + " " + path);
+        if (length > 0) open.emplace(std::stoi(name), std::string(target, size_t(length)));
     }
     closedir(dir);
+    return open;
+}
+
+// Each descriptor open on a file or a folder, with its path. Sockets, pipes and the kernel's
+// own objects are left out: a server's end of a connection closes on its own thread after the
+// test has seen what it waited for, and the process's pools keep theirs for the run.
+std::string openFilesText() {
+    const auto open = descriptors();
+    if (!open) return "unknown";
+    std::vector<std::string> lines;
+    for (const auto& [fd, path] : *open)
+        if (path.rfind("socket:", 0) != 0 && path.rfind("pipe:", 0) != 0 && path.rfind("anon_inode:", 0) != 0)
+            lines.push_back(std::to_string(fd) + " " + path);
     return joinedLines(std::move(lines));
 }
 
@@ -157,55 +167,21 @@ std::string listeningAddress(int fd, const std::string& target) {
 // Each socket of the process that listens for connections, by the address it was bound to: a
 // server a test started and left running.
 std::string listeningSocketsText() {
+    const auto open = descriptors();
+    if (!open) return "unknown";
     std::vector<std::string> lines;
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return "unknown";
-    const int own = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name == std::to_string(own)) continue;
-        char target[256];
-        const ssize_t length = readlink(("/proc/self/fd/" + name).c_str(), target, sizeof target - 1);
-        if (length <= 0 || std::string_view(target, size_t(length)).rfind("socket:", 0) != 0) continue;
-        const std::string address = listeningAddress(std::stoi(name), std::string(target, size_t(length)));
+    for (const auto& [fd, target] : *open) {
+        if (target.rfind("socket:", 0) != 0) continue;
+        const std::string address = listeningAddress(fd, target);
         if (!address.empty()) lines.push_back(address);
     }
-    closedir(dir);
     return joinedLines(std::move(lines));
 }
 
-// Every process seen among the process's descendants: one that has ended may still be named as
-// what made an entry of the system's temporary folder.
-std::set<long>& descendantsSeen() {
-    static std::set<long> seen;
-    return seen;
-}
-
-// The children of every thread of process `pid`, and theirs, each with its parent and its
-// command line: a grandchild outlives the child that started it.
-void addDescendants(const std::string& pid, std::vector<std::string>& lines, int depth) {
-    if (depth > 16) return;
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/" + pid + "/task", error)) {
-        std::ifstream children(task.path() / "children");
-        std::string child;
-        while (children >> child) {
-            std::ifstream commandFile("/proc/" + child + "/cmdline");
-            std::string command((std::istreambuf_iterator<char>(commandFile)), std::istreambuf_iterator<char>());
-            std::replace(command.begin(), command.end(), '\0', ' ');
-            lines.push_back(child + (depth ? " (started by " + pid + ") " : " ") + command);
-            descendantsSeen().insert(std::stol(child));
-            addDescendants(child, lines, depth + 1);
-        }
-    }
-}
-
-// Every process the process started, and those they started, running or ended and not yet
-// waited for, with its command line.
+// Every process the process started, and those they started, whoever their parent is now,
+// running or ended and not yet waited for, with its command line.
 std::string childProcessesText() {
-    std::vector<std::string> lines;
-    addDescendants(std::to_string(getpid()), lines, 0);
-    return joinedLines(std::move(lines));
+    return joinedLines(descendantLines());
 }
 
 // What this process and the processes it started made in the system's temporary folder (the
@@ -270,32 +246,12 @@ private:
                     const size_t nameAt = handleAt + sizeof handle + handle.handle_bytes;
                     if (fid.hdr.info_type == FAN_EVENT_INFO_TYPE_DFID_NAME && nameAt < next) {
                         const std::string name(buffer + nameAt, strnlen(buffer + nameAt, next - nameAt));
-                        if (name != own_ && ours(event.pid)) made_.insert(name);
+                        if (name != own_ && isThisProgramOrDescendant(event.pid)) made_.insert(name);
                     }
                 }
                 at = next;
             }
         }
-    }
-
-    // Whether the process is this one or one it started (or one they started).
-    static bool ours(pid_t pid) {
-        const pid_t self = getpid();
-        for (int depth = 0; depth < 32 && pid > 1; ++depth) {
-            if (pid == self || descendantsSeen().count(pid)) return true;
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            if (!std::getline(stat, line)) return false;
-            // "pid (command) state ppid ...": the command may hold spaces and parentheses.
-            const size_t close = line.rfind(')');
-            if (close == std::string::npos) return false;
-            std::istringstream rest(line.substr(close + 1));
-            std::string state;
-            long parent = 0;
-            rest >> state >> parent;
-            pid = pid_t(parent);
-        }
-        return false;
     }
 
     std::string folder_, own_, unwatched_;
@@ -456,6 +412,8 @@ void removeOwnTemporaryFolder() {
 }
 
 void checkLeftStateAfterEachTest() {
+    // Before any test starts a process: each it starts is found however it ends up.
+    markDescendants();
     // A program another test program started writes in its parent's folder, which the parent
     // watches; a program with a folder of its own watches the one its folder is in.
     if (!ownTemporaryFolder().empty()) {
