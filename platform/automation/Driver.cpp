@@ -242,7 +242,7 @@ ui::View* Driver::locate(const Selector& selector, Outcome& outcome) {
 
 Driver::Outcome Driver::waitFor(const Selector& selector, double timeout, bool present) {
     // A wait for a state: the servers of a held-back test send meanwhile (WaitGate.h).
-    const WaitGate::Opened gate;
+    const WaitGate::Opened gate(timeout);
     auto start = SteadyClock::now();
     for (platform::LookPace looks;;) {
         const bool last = secondsSince(start) >= timeout;
@@ -263,7 +263,7 @@ Driver::Outcome Driver::waitFor(const Selector& selector, double timeout, bool p
 
 Driver::Outcome Driver::waitForScreen(const std::string& className, double timeout) {
     // A wait for a state: the servers of a held-back test send meanwhile (WaitGate.h).
-    const WaitGate::Opened gate;
+    const WaitGate::Opened gate(timeout);
     auto start = SteadyClock::now();
     for (platform::LookPace looks;;) {
         const bool last = secondsSince(start) >= timeout;
@@ -307,7 +307,7 @@ Driver::Outcome Driver::note(const Selector& selector, const std::string& text) 
 Driver::Outcome Driver::waitForChange(const Selector& selector, const std::string& text, double timeout) {
     if (notedSelector_ != text) return fail("wait-change " + text + " needs a note " + text + " before it");
     // A wait for a state: the servers of a held-back test send meanwhile (WaitGate.h).
-    const WaitGate::Opened gate;
+    const WaitGate::Opened gate(timeout);
     auto start = SteadyClock::now();
     for (platform::LookPace looks;;) {
         const bool last = secondsSince(start) >= timeout;
@@ -431,7 +431,7 @@ Driver::Outcome Driver::drag(const Selector& selector, std::optional<ui::Point> 
 Driver::Outcome Driver::waitForInputs(double count, double timeout) {
     if (!inputCount_) return fail("inputs needs a window that counts its inputs");
     {
-        const WaitGate::Opened gate; // a wait for a state, as `wait`'s
+        const WaitGate::Opened gate(timeout); // a wait for a state, as `wait`'s
         auto start = SteadyClock::now();
         for (platform::LookPace looks;;) {
             const bool last = secondsSince(start) >= timeout;

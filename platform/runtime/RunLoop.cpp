@@ -247,10 +247,14 @@ void RunLoop::advance(double seconds) {
     runPending();
 }
 
-bool RunLoop::runUntil(const std::function<bool()>& done, double timeout) {
-    using namespace std::chrono;
+bool RunLoop::runUntil(const std::function<bool()>& done, double timeout, std::source_location where) {
     // A wait for a state: the servers a test talks to send while it runs (KAVO_WAIT_GATE).
-    const WaitGate::Opened gate;
+    const WaitGate::Opened gate(timeout, where);
+    return runWithGateShutUntil(done, timeout);
+}
+
+bool RunLoop::runWithGateShutUntil(const std::function<bool()>& done, double timeout) {
+    using namespace std::chrono;
     auto deadline = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(timeout));
     while (!done()) {
         auto left = duration<double>(deadline - steady_clock::now()).count();

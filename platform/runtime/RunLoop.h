@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <source_location>
 #include <thread>
 #include <vector>
 
@@ -73,8 +74,13 @@ public:
     void advance(double seconds);
 
     // Runs the loop until `done` returns true or `timeout` seconds of real time pass.
-    // For tests that wait for other threads. Returns done().
-    [[nodiscard]] bool runUntil(const std::function<bool()>& done, double timeout);
+    // For tests that wait for other threads. Returns done(). A wait for a state: it opens
+    // the wait gate meanwhile (WaitGate.h), which names `where` if the state never comes.
+    [[nodiscard]] bool runUntil(const std::function<bool()>& done, double timeout,
+                                std::source_location where = std::source_location::current());
+    // The same without opening the wait gate: a negative check's chance, in which nothing a
+    // held-back server holds reaches the client.
+    [[nodiscard]] bool runWithGateShutUntil(const std::function<bool()>& done, double timeout);
 
     bool hasPendingTasks() const;
     // Fire date of the earliest valid timer, or a negative number when there is none.

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -13,10 +14,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -87,12 +90,58 @@ WaitGate* WaitGate::map(const std::string& path) {
     return gate;
 }
 
-WaitGate::Opened::Opened() : gate_(fromEnvironment()) {
+namespace {
+
+// The waits that ran out under a gate, until the test programs take them.
+struct RanOut {
+    std::mutex mutex;
+    std::vector<std::string> waits;
+};
+
+RanOut& ranOut() {
+    // not watched: taken at each test's start and end by the test programs, which fail the
+    // test that made one
+    static auto* waits = new RanOut();
+    return *waits;
+}
+
+// The path from the source folder, as the compiler named the file from the build's folder
+// ("../../tests/...") or from the root: cut before the first of the tree's top folders.
+std::string sourcePath(const char* file) {
+    const std::string path = std::string("/") + file;
+    size_t first = std::string::npos;
+    for (const char* top : {"/platform/", "/tests/", "/tools/", "/src/", "/app/", "/sdk/", "/bench/", "/fuzz/"})
+        first = std::min(first, path.find(top));
+    return first == std::string::npos ? file : path.substr(first + 1);
+}
+
+} // namespace
+
+WaitGate::Opened::Opened(double bound, std::source_location where)
+    : gate_(fromEnvironment()),
+      deadline_(std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bound))),
+      bound_(bound), where_(where) {
     if (gate_) gate_->open();
 }
 
 WaitGate::Opened::~Opened() {
-    if (gate_) gate_->close();
+    if (!gate_) return;
+    gate_->close();
+    // A wait of no time is a look: it held the gate open for nothing.
+    if (bound_ <= 0 || std::chrono::steady_clock::now() < deadline_) return;
+    std::ostringstream told;
+    told << "a wait for a state of " << bound_ << " s ran out: " << sourcePath(where_.file_name()) << ":"
+         << where_.line() << " (" << where_.function_name() << ")";
+    auto& all = ranOut();
+    std::lock_guard lock(all.mutex);
+    all.waits.push_back(told.str());
+}
+
+std::vector<std::string> WaitGate::takeRanOut() {
+    auto& all = ranOut();
+    std::lock_guard lock(all.mutex);
+    return std::exchange(all.waits, {});
 }
 
 void WaitGate::open() {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <source_location>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +20,12 @@ namespace platform {
 // processes), and no lock: a process killed anywhere leaves nobody stuck. One killed inside a
 // wait leaves its count behind: the gate then stays open for the rest of the run of that
 // file, less strict but never stuck.
+//
+// A wait that opens the gate says how long it may take. One that is still open at that bound
+// ran out: the state it waited for never came. With a gate named, that is the failure of the
+// test that waited, not a pause after which it may look at what came meanwhile (the test
+// programs fail the running test for it, naming the wait): a check that something does not
+// happen is a negative check, which leaves the gate shut (nothingComesWithin).
 class WaitGate {
 public:
     // The gate the environment names now, mapped once a process for each file; null when
@@ -25,17 +34,26 @@ public:
     static WaitGate* fromEnvironment();
 
     // While one lives, the gate that was named when it was made is open: the span of a
-    // wait for a state, or of a negative check's chance.
+    // wait for a state, which ends when its state comes or after `bound` seconds. One that
+    // lives to a bound above zero under a gate is kept among the waits that ran out, named by
+    // `where` (the wait's caller, when the wait passes its own on); one of no time is a look.
     class Opened {
     public:
-        Opened();
+        explicit Opened(double bound, std::source_location where = std::source_location::current());
         ~Opened();
         Opened(const Opened&) = delete;
         Opened& operator=(const Opened&) = delete;
 
     private:
         WaitGate* gate_;
+        std::chrono::steady_clock::time_point deadline_;
+        double bound_;
+        std::source_location where_;
     };
+
+    // The waits of this process that ran out under a gate since the last call, each told
+    // once: where it was made and its bound.
+    static std::vector<std::string> takeRanOut();
 
     // Sleeps until the gate is open or `stop` holds, and says whether it is open. A
     // thread that raises `stop` then calls wakeAll().

@@ -102,7 +102,7 @@ std::vector<std::string> WatchedStates::settle(double bound) {
         std::lock_guard lock(r.mutex);
         work = r.work;
     }
-    const WaitGate::Opened gate;
+    const WaitGate::Opened gate(bound);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
     std::vector<std::string> busy;
     while (true) {

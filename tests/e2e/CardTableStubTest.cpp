@@ -31,13 +31,13 @@ public:
         changed_.notify_all();
     }
     [[nodiscard]] bool waitConnected() {
-        const platform::WaitGate::Opened gate; // a wait for a state
+        const platform::WaitGate::Opened gate(30); // a wait for a state
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return connected_; });
     }
     // The next message of that command not taken yet, waiting up to `seconds`.
     std::optional<RecordedMessage> take(int16_t commandId, double seconds = 30) {
-        const platform::WaitGate::Opened gate; // a wait for a state
+        const platform::WaitGate::Opened gate(seconds); // a wait for a state
         std::unique_lock lock(mutex_);
         std::optional<RecordedMessage> found;
         changed_.wait_for(lock, std::chrono::milliseconds(int(seconds * 1000)), [&] {

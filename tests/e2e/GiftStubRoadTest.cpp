@@ -98,12 +98,14 @@ TEST_F(GiftStubRoad, ARefusedGiftCostsNothingAndTheNextGiftCostsItsOwnPrice) {
     std::vector<std::string> shown{grid->lblPlayerMoney()->text()};
     answerGive();
     const auto answered = [] { return dialogText() == text("KAVO_PresentCompleted"); };
-    // A wait for the answer, one of its steps at a time: the stub sends meanwhile.
-    const platform::WaitGate::Opened waiting;
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(int(kStateWait));
-    while (!(answered() && money() == 1500) && std::chrono::steady_clock::now() < bound) {
-        platform::RunLoop::main().runNext(0.05);
-        if (grid->lblPlayerMoney()->text() != shown.back()) shown.push_back(grid->lblPlayerMoney()->text());
+    {
+        // A wait for the answer, one of its steps at a time: the stub sends meanwhile.
+        const platform::WaitGate::Opened waiting(kStateWait);
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(int(kStateWait));
+        while (!(answered() && money() == 1500) && std::chrono::steady_clock::now() < bound) {
+            platform::RunLoop::main().runNext(0.05);
+            if (grid->lblPlayerMoney()->text() != shown.back()) shown.push_back(grid->lblPlayerMoney()->text());
+        }
     }
     EXPECT_TRUE(answered());
     EXPECT_EQ(money(), 1500);

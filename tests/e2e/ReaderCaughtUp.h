@@ -39,7 +39,7 @@ template <class Portal> [[nodiscard]] bool readerHasRead(Portal& portal, double 
     });
     bool read = portal.sendToClient(Message(kMarkerCommand));
     if (read) {
-        const platform::WaitGate::Opened gate; // a wait for a state
+        const platform::WaitGate::Opened gate(timeout); // a wait for a state
         std::unique_lock lock(seen->mutex);
         read = seen->changed.wait_for(lock, std::chrono::duration<double>(timeout), [&] { return seen->marker; });
     }

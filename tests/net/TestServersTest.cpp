@@ -130,15 +130,18 @@ TEST(TestHttpServer, HeldBackARequestIsRecordedLateAndItsAnswerSentLaterStill) {
     EXPECT_EQ(http.requests().size(), 1u);
 }
 
-// Held back until a wait (scripts/slow): a test that waits a fixed time, however long, finds
-// neither the request recorded nor its answer sent; a wait for each state gets it.
-TEST(TestHttpServer, HeldBackUntilAWaitNothingMovesWhileATestWaitsAFixedTime) {
+// Held back until a wait (scripts/slow): a test that waits a fixed time, however long, or
+// looks away in a negative check, finds neither the request recorded nor its answer sent; a
+// wait for each state gets it.
+TEST(TestHttpServer, HeldBackUntilAWaitNothingMovesWhileATestWaitsAFixedTimeOrLooksAway) {
     const HeldBackUntilAWait heldBack;
     TestHttpServer http;
     http.serveText("/late", "muon");
     const auto fd = request(http.port(), "/late");
     waitAFixedTime();
     EXPECT_TRUE(http.requests().empty()) << "recorded while no test waited";
+    EXPECT_TRUE(kavo::test::nothingComesWithin(1.5, [&] { return !http.requests().empty(); }))
+        << "recorded while the test looked away";
     ASSERT_TRUE(http.waitForRequests(1, kavo::test::kStateWait));
     waitAFixedTime();
     EXPECT_FALSE(readable(fd.get())) << "answered while no test waited";

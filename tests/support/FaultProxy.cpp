@@ -25,13 +25,13 @@ void FaultProxy::resetNow() {
 }
 
 bool FaultProxy::waitForConnections(int count, double timeout) {
-    const platform::WaitGate::Opened gate; // a wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::duration<double>(timeout), [&] { return connections_ >= count; });
 }
 
 bool FaultProxy::waitForConnectionsEnded(int count, double timeout) {
-    const platform::WaitGate::Opened gate; // a wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::duration<double>(timeout), [&] { return ended_ >= count; });
 }

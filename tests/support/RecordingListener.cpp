@@ -50,14 +50,14 @@ int RecordingListener::ends() const {
 }
 
 bool RecordingListener::waitFor(Event event, int count, double timeout) {
-    const platform::WaitGate::Opened gate; // a wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::duration<double>(timeout),
                              [&] { return std::count(events_.begin(), events_.end(), event) >= count; });
 }
 
 bool RecordingListener::waitForEnd(double timeout) {
-    const platform::WaitGate::Opened gate; // a wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::duration<double>(timeout), [&] {
         return std::count(events_.begin(), events_.end(), Event::ConnectionFail) +
@@ -72,7 +72,7 @@ std::vector<RecordedMessage> RecordingListener::messages() const {
 }
 
 bool RecordingListener::waitForMessages(size_t count, double timeout) {
-    const platform::WaitGate::Opened gate; // a wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::duration<double>(timeout), [&] { return messages_.size() >= count; });
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <source_location>
 #include <thread>
 
 // How a test waits: for a state, never for a time. A wait for a state ends when the state
@@ -15,9 +16,12 @@
 // in tests/ and the drive scripts, whatever its spelling, unless its list of allowed places
 // names it (tests/tree/fixed-waits-allowed.txt).
 //
-// Each of these waits, runUntil and every fixture's wait opens the wait gate while it runs
+// lookUntil, runUntil and every fixture's wait open the wait gate while they run
 // (platform/runtime/WaitGate.h): in the held-back run (scripts/slow) the servers send and
 // read only then, so that a fixed time waited in any other way, however long, sees nothing.
+// There a wait that ends on its bound fails the test (its state never came), and
+// nothingComesWithin leaves the gate shut: neither is a pause after which what came
+// meanwhile may be looked at.
 namespace kavo::test {
 
 // The bound of a wait for a state, in real seconds.
@@ -27,8 +31,9 @@ inline constexpr double kStateWait = 30;
 // without running the main loop: for a state that nobody announces (a process that ended, a
 // line in a file another process writes). True when it holds. For what the main loop brings
 // about, runUntil.
-[[nodiscard]] inline bool lookUntil(const std::function<bool()>& state, double bound = kStateWait, double pace = 0.01) {
-    const platform::WaitGate::Opened gate;
+[[nodiscard]] inline bool lookUntil(const std::function<bool()>& state, double bound = kStateWait, double pace = 0.01,
+                                    std::source_location where = std::source_location::current()) {
+    const platform::WaitGate::Opened gate(bound, where);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
     while (!state()) {
         if (std::chrono::steady_clock::now() >= deadline) return state();
@@ -42,9 +47,11 @@ inline constexpr double kStateWait = 30;
 // something that must not happen would happen, and is true when `came` never held (it ends
 // at once when it does). Never before a check that something did happen: that is a wait
 // for the state. A short `seconds` keeps the suite quick; a thing that comes later than it
-// goes unseen, which is why nothing else may wait a fixed time.
+// goes unseen, which is why nothing else may wait a fixed time. It leaves the wait gate shut:
+// in the held-back run nothing a server holds reaches the client meanwhile, so that a check
+// after it that needs a server's message fails there.
 [[nodiscard]] inline bool nothingComesWithin(double seconds, const std::function<bool()>& came) {
-    return !platform::RunLoop::main().runUntil(came, seconds);
+    return !platform::RunLoop::main().runWithGateShutUntil(came, seconds);
 }
 
 } // namespace kavo::test

@@ -116,7 +116,7 @@ std::vector<TestHttpServer::Request> TestHttpServer::requests() const {
 }
 
 bool TestHttpServer::waitForRequests(size_t count, double timeout) {
-    const platform::WaitGate::Opened gate; // a wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::duration<double>(timeout), [&] { return requests_.size() >= count; });
 }

@@ -373,7 +373,7 @@ int PortalServer::connectionCount() const {
 }
 
 bool PortalServer::waitForConnections(int count, double timeout) {
-    const platform::WaitGate::Opened gate; // a test's wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a test's wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, seconds(timeout), [&] { return connections_ >= count; });
 }
@@ -384,7 +384,7 @@ bool PortalServer::isClientConnected() const {
 }
 
 bool PortalServer::waitForClientGone(double timeout) {
-    const platform::WaitGate::Opened gate; // a test's wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a test's wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, seconds(timeout), [&] { return clientFd_ < 0 && endsHeld_ == 0; });
 }
@@ -421,13 +421,13 @@ std::vector<RecordedMessage> PortalServer::messages(int16_t commandId) const {
 }
 
 bool PortalServer::waitForMessages(size_t count, double timeout) {
-    const platform::WaitGate::Opened gate; // a test's wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a test's wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, seconds(timeout), [&] { return messages_.size() >= count; });
 }
 
 std::optional<RecordedMessage> PortalServer::waitFor(int16_t commandId, double timeout) {
-    const platform::WaitGate::Opened gate; // a test's wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a test's wait for a state
     std::unique_lock<std::mutex> lock(mutex_);
     std::optional<RecordedMessage> found;
     changed_.wait_for(lock, seconds(timeout), [&] {

@@ -94,7 +94,7 @@ LogWatch::~LogWatch() {
 }
 
 bool LogWatch::waitFor(const std::function<bool(const std::string&)>& wanted, double timeout) {
-    const platform::WaitGate::Opened gate; // a wait for a state
+    const platform::WaitGate::Opened gate(timeout); // a wait for a state
     std::unique_lock lock(mutex_);
     return written_.wait_for(lock, std::chrono::duration<double>(timeout), [&] {
         return std::any_of(lines_.begin(), lines_.end(), [&](const Line& line) { return wanted(line.text); });
@@ -171,7 +171,7 @@ WaitingHops::WaitingHops() {
 }
 
 bool WaitingHops::reached(int count) {
-    const platform::WaitGate::Opened gate; // a wait for a state
+    const platform::WaitGate::Opened gate(kStateWait); // a wait for a state
     std::unique_lock lock(count_->mutex);
     return count_->changed.wait_for(lock, std::chrono::duration<double>(kStateWait),
                                     [&] { return count_->hops >= count; });
@@ -216,7 +216,7 @@ ReadWatch::~ReadWatch() {
 }
 
 bool ReadWatch::waitForLook() {
-    const platform::WaitGate::Opened gate; // a wait for a state
+    const platform::WaitGate::Opened gate(kReadWait.count()); // a wait for a state
     std::unique_lock lock(state_->mutex);
     return state_->changed.wait_for(lock, kReadWait, [&] { return !state_->looks.empty(); });
 }
@@ -235,7 +235,7 @@ std::vector<size_t> ReadWatch::looks() const {
 }
 
 bool ReadWatch::waitForGivenBack() {
-    const platform::WaitGate::Opened gate; // a wait for a state
+    const platform::WaitGate::Opened gate(kReadWait.count()); // a wait for a state
     std::unique_lock lock(state_->mutex);
     return state_->changed.wait_for(lock, kReadWait, [&] { return !state_->givenBack.empty(); });
 }

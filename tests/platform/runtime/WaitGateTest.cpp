@@ -1,8 +1,10 @@
 // The wait gate across processes: a wait under way in one process opens it for a server's
-// thread asleep in another, and its end closes it again; a stopping server is woken.
+// thread asleep in another, and its end closes it again; a stopping server is woken; a wait
+// that runs out under it is told.
 
 #include "platform/runtime/WaitGate.h"
 
+#include "platform/runtime/RunLoop.h"
 #include "tests/platform/foundation/TempDir.h"
 #include "tests/support/EnvironmentSetting.h"
 #include "tests/support/StateWaits.h"
@@ -39,7 +41,7 @@ TEST(WaitGate, AWaitInAnotherProcessOpensItForASleeperHereAndItsEndClosesIt) {
     if (child == 0) {
         ::close(release[1]);
         {
-            const platform::WaitGate::Opened waiting; // a wait for a state, until released
+            const platform::WaitGate::Opened waiting(kavo::test::kStateWait); // a wait for a state, until released
             char byte;
             while (::read(release[0], &byte, 1) > 0) {
             }
@@ -74,4 +76,37 @@ TEST(WaitGate, AWaitInAnotherProcessOpensItForASleeperHereAndItsEndClosesIt) {
     gate->wakeAll();
     ASSERT_TRUE(ended(closedSleeper)) << "the stop did not wake the sleeper";
     EXPECT_FALSE(closedSleeper.get());
+}
+
+// A wait still under way at its bound ran out: its state never came. Under a named gate it is
+// told once, by the place that waited (a test's line, not the helper's); a wait whose state
+// came, a look (a bound of no time), or a wait that ran out with no gate named is not told.
+TEST(WaitGate, AWaitStillUnderWayAtItsBoundUnderAGateIsToldOnceByThePlaceThatWaited) {
+    bool never = false;
+    {
+        const kavo::test::EnvironmentSetting none("KAVO_WAIT_GATE", "");
+        EXPECT_FALSE(kavo::test::lookUntil([&] { return never; }, 0.01));
+    }
+    EXPECT_TRUE(platform::WaitGate::takeRanOut().empty()) << "told with no gate named";
+
+    const platform::test::TempDir folder;
+    ASSERT_FALSE(folder.path().empty());
+    const kavo::test::EnvironmentSetting named("KAVO_WAIT_GATE", folder.file("gate"));
+    bool always = true;
+    EXPECT_TRUE(kavo::test::lookUntil([&] { return always; }, kavo::test::kStateWait));
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return always; }, kavo::test::kStateWait));
+    EXPECT_FALSE(kavo::test::lookUntil([&] { return never; }, 0.0)) << "a look";
+    EXPECT_TRUE(platform::WaitGate::takeRanOut().empty()) << "a wait whose state came, or a look, was told";
+
+    const int looked = __LINE__ + 1;
+    const bool came = kavo::test::lookUntil([&] { return never; }, 0.01);
+    const int ran = __LINE__ + 1;
+    const bool ranTo = platform::RunLoop::main().runUntil([&] { return never; }, 0.01);
+    EXPECT_FALSE(came || ranTo);
+    const auto told = platform::WaitGate::takeRanOut();
+    ASSERT_EQ(told.size(), 2u);
+    const std::string file = "tests/platform/runtime/WaitGateTest.cpp:";
+    EXPECT_NE(told[0].find(file + std::to_string(looked) + " "), std::string::npos) << told[0];
+    EXPECT_NE(told[1].find(file + std::to_string(ran) + " "), std::string::npos) << told[1];
+    EXPECT_TRUE(platform::WaitGate::takeRanOut().empty()) << "told twice";
 }

@@ -1,11 +1,12 @@
 #include "tests/support/main/LeftState.h"
+#include "tests/support/main/RanOutWaits.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 
 // Every test program's start: a temporary folder of its own, and each test checked for what it
-// leaves of the process-wide states.
+// leaves of the process-wide states and, held back, for a wait that ran out.
 int main(int argc, char** argv) {
     const char* slash = std::strrchr(argv[0], '/');
     kavo::test::useOwnTemporaryFolder(slash ? slash + 1 : argv[0]);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     // of the count a test's end compares, where the first test to start a thread was named for it.
     std::thread([] {}).join();
     kavo::test::checkLeftStateAfterEachTest();
+    kavo::test::failTestsWhoseWaitsRanOut();
     const int failed = RUN_ALL_TESTS();
     kavo::test::removeOwnTemporaryFolder();
     return failed;
