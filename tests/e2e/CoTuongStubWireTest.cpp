@@ -13,13 +13,6 @@ class CoTuongStubWire : public StubWire {
 protected:
     explicit CoTuongStubWire(Environment environment = {}) : StubWire(std::move(environment)) {}
     void game(std::initializer_list<uint8_t> body) { send(77, Bytes().raw({1, 1}).raw(body)); }
-    // Nothing of that sub-id arrives for a while.
-    bool quiet(int sub, double seconds) {
-        const size_t before = seen_;
-        auto got = next(77, sub, seconds);
-        seen_ = before;
-        return !got.has_value();
-    }
 };
 
 TEST_F(CoTuongStubWire, AGameIsSatStartedPlayedTakenBackAndResignedAndTheNextOneOpenedByTheStub) {
@@ -48,7 +41,7 @@ TEST_F(CoTuongStubWire, AGameIsSatStartedPlayedTakenBackAndResignedAndTheNextOne
         << "I move first";
 
     game({25, 0, 0, 0, 5});
-    EXPECT_TRUE(quiet(25, 0.3)) << "a chariot through its own soldier is dropped";
+    EXPECT_TRUE(nothingComesWithin(0.3, 77, 25)) << "a chariot through its own soldier is dropped";
     game({25, 1, 2, 1, 9});
     auto mine = next(77, 25);
     ASSERT_TRUE(mine);

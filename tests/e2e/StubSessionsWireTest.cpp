@@ -113,8 +113,14 @@ TEST(StubSessions, AConnectionBeyondTheCapIsClosedAndTheOthersAreServed) {
     while (!servedAgain && std::chrono::steady_clock::now() < deadline) {
         StubPerson newcomer(stub.port());
         newcomer.send(1, signInBody("ba"));
-        while (!servedAgain && newcomer.listener().ends() == 0 && std::chrono::steady_clock::now() < deadline)
-            servedAgain = newcomer.next(3, -1, 0.1).has_value();
+        // Answered or closed, whichever comes.
+        const auto answeredOrClosed = [&] {
+            const auto all = newcomer.listener().messages();
+            return newcomer.listener().ends() > 0 ||
+                   std::any_of(all.begin(), all.end(), [](const auto& message) { return message.commandId == 3; });
+        };
+        ASSERT_TRUE(platform::RunLoop::main().runUntil(answeredOrClosed, kStateWait));
+        servedAgain = newcomer.next(3, -1, 0).has_value();
     }
     EXPECT_TRUE(servedAgain) << "a new client is served once a session ended";
 }
