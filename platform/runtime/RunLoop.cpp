@@ -249,8 +249,8 @@ void RunLoop::advance(double seconds) {
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeout, std::source_location where) {
     // A wait for a state: the servers a test talks to send while it runs (KAVO_WAIT_GATE).
-    const WaitGate::Opened gate(timeout, where);
-    return runWithGateShutUntil(done, timeout);
+    WaitGate::Opened gate(timeout, where);
+    return gate.answer(runWithGateShutUntil(done, timeout));
 }
 
 bool RunLoop::runWithGateShutUntil(const std::function<bool()>& done, double timeout) {

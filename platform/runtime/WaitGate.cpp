@@ -129,7 +129,8 @@ WaitGate::Opened::~Opened() {
     if (!gate_) return;
     gate_->close();
     // A wait of no time is a look: it held the gate open for nothing.
-    if (bound_ <= 0 || std::chrono::steady_clock::now() < deadline_) return;
+    if (bound_ <= 0 || answer_ == Answer::Came) return;
+    if (answer_ == Answer::Untold && std::chrono::steady_clock::now() < deadline_) return;
     std::ostringstream told;
     told << "a wait for a state of " << bound_ << " s ran out: " << sourcePath(where_.file_name()) << ":"
          << where_.line() << " (" << where_.function_name() << ")";

@@ -44,8 +44,19 @@ public:
         Opened(const Opened&) = delete;
         Opened& operator=(const Opened&) = delete;
 
+        // The wait's answer, passed through: whether its state came. A wait that says so is
+        // told by it rather than by the time, so that a state seen at the last look, past the
+        // bound, is not taken for one that never came.
+        bool answer(bool came) {
+            answer_ = came ? Answer::Came : Answer::NeverCame;
+            return came;
+        }
+
     private:
+        enum class Answer { Untold, Came, NeverCame };
+
         WaitGate* gate_;
+        Answer answer_ = Answer::Untold;
         std::chrono::steady_clock::time_point deadline_;
         double bound_;
         std::source_location where_;

@@ -33,14 +33,14 @@ inline constexpr double kStateWait = 30;
 // about, runUntil.
 [[nodiscard]] inline bool lookUntil(const std::function<bool()>& state, double bound = kStateWait, double pace = 0.01,
                                     std::source_location where = std::source_location::current()) {
-    const platform::WaitGate::Opened gate(bound, where);
+    platform::WaitGate::Opened gate(bound, where);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
     while (!state()) {
-        if (std::chrono::steady_clock::now() >= deadline) return state();
+        if (std::chrono::steady_clock::now() >= deadline) return gate.answer(state());
         // The pace of the looks, not a wait for the state: it is looked at again then.
         std::this_thread::sleep_for(std::chrono::duration<double>(pace));
     }
-    return true;
+    return gate.answer(true);
 }
 
 // A negative check's chance: runs the main loop for `seconds` of real time, in which

@@ -80,7 +80,8 @@ TEST(WaitGate, AWaitInAnotherProcessOpensItForASleeperHereAndItsEndClosesIt) {
 
 // A wait still under way at its bound ran out: its state never came. Under a named gate it is
 // told once, by the place that waited (a test's line, not the helper's); a wait whose state
-// came, a look (a bound of no time), or a wait that ran out with no gate named is not told.
+// came, even at its last look past the bound, a look (a bound of no time), or a wait that ran
+// out with no gate named is not told.
 TEST(WaitGate, AWaitStillUnderWayAtItsBoundUnderAGateIsToldOnceByThePlaceThatWaited) {
     bool never = false;
     {
@@ -109,4 +110,18 @@ TEST(WaitGate, AWaitStillUnderWayAtItsBoundUnderAGateIsToldOnceByThePlaceThatWai
     EXPECT_NE(told[0].find(file + std::to_string(looked) + " "), std::string::npos) << told[0];
     EXPECT_NE(told[1].find(file + std::to_string(ran) + " "), std::string::npos) << told[1];
     EXPECT_TRUE(platform::WaitGate::takeRanOut().empty()) << "told twice";
+
+    // Past a bound of a nanosecond: a wait that answers is told by its answer, one that does
+    // not by the time.
+    {
+        platform::WaitGate::Opened cameAtTheLastLook(1e-9);
+        EXPECT_TRUE(cameAtTheLastLook.answer(true));
+    }
+    EXPECT_TRUE(platform::WaitGate::takeRanOut().empty()) << "a state seen at the last look was told";
+    {
+        platform::WaitGate::Opened neverCame(1e-9);
+        EXPECT_FALSE(neverCame.answer(false));
+    }
+    { const platform::WaitGate::Opened untold(1e-9); }
+    EXPECT_EQ(platform::WaitGate::takeRanOut().size(), 2u);
 }
