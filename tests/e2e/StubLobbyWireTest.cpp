@@ -328,6 +328,12 @@ protected:
         auto history = next(1401);
         return history ? history->readInt() : -1;
     }
+    // The seconds the stub tells are left until the next draw (1400).
+    int32_t secondsToDraw() {
+        send(1400, {});
+        auto left = next(1400);
+        return left ? left->readInt() : -1;
+    }
 };
 
 // A ticket on every number: the bettor hears the draw, one ticket wins at seventy
@@ -335,6 +341,10 @@ protected:
 // reply tells the new balance.
 TEST_F(LotteryWire, AWinningTicketPaysSeventyTimesItsStake) {
     ASSERT_NE(signInAndChoose("khach", 3), 0);
+    // The tickets are bought with most of a period ahead: the sign-in ends at any moment of
+    // the period, and a draw made while they were bought settled only some of them (held back
+    // on two busy cores: sixty of the hundred, the balance told 1,001,000).
+    ASSERT_TRUE(lookUntil([&] { return secondsToDraw() >= 5; }, kStateWait, 0.05)) << "most of a period ahead";
     for (int32_t number = 0; number < 100; ++number)
         send(1403, Bytes().int32(number).int32(100).data());
     auto result = next(1404, -1, 30);
