@@ -6,12 +6,13 @@
 
 namespace platform {
 
-// When the driver's waits for a state look at it (and the tests' prefix players'): at once,
-// then after every turn of the loop. A wait held up on a busy machine looks late, and misses a
-// state that one message shows and the next ends (a turn that leaves the player and comes
-// back at once). In the slow-look mode, KAVO_SLOW_LOOK set and not "0", a wait looks at most
-// every kSlow seconds, the loop running on between the looks, so that a wait for such a
-// state misses it on every machine, where it is written.
+// When a wait for a state looks at it (the driver's waits, RunLoop::runUntil, the tests'
+// lookUntil and prefix players): at once, then after every turn of the loop. A wait held up
+// on a busy machine looks late, and misses a state that one message shows and the next ends
+// (a turn that leaves the player and comes back at once). In the slow-look mode,
+// KAVO_SLOW_LOOK set and not "0", a wait looks at most every kSlow seconds, the loop running
+// on between the looks, so that a wait for such a state misses it on every machine, where
+// it is written.
 class LookPace {
 public:
     static constexpr double kSlow = 0.25;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/LookPace.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MainThreadCheck.h"
 #include "platform/runtime/WaitGate.h"
@@ -250,7 +251,11 @@ void RunLoop::advance(double seconds) {
 bool RunLoop::runUntil(const std::function<bool()>& done, double timeout, std::source_location where) {
     // A wait for a state: the servers a test talks to send while it runs (KAVO_WAIT_GATE).
     WaitGate::Opened gate(timeout, where);
-    return gate.answer(runWithGateShutUntil(done, timeout));
+    // In the slow-look mode (LookPace.h) the state is looked at most every 0.25 s, the loop
+    // running on between, and once more at the end: a wait for a state one message long
+    // misses it there on every run. A negative check looks after every turn, as it can.
+    LookPace looks;
+    return gate.answer(runWithGateShutUntil([&] { return looks.due() && done(); }, timeout) || done());
 }
 
 bool RunLoop::runWithGateShutUntil(const std::function<bool()>& done, double timeout) {

@@ -92,10 +92,9 @@ protected:
                 platform::automation::ViewQuery::layoutWindows();
                 return (platform::automation::ViewQuery::find(*selector) != nullptr) == shows;
             };
-            platform::LookPace looks; // the slow-look mode's pace (LookPace.h)
+            // runUntil looks at the slow-look mode's pace (LookPace.h).
             const bool held = platform::RunLoop::main().runUntil(
                 [&] {
-                    if (!looks.due()) return false;
                     if (holds()) return true;
                     advance(std::max(0.05, platform::LookPace::interval()));
                     return holds();

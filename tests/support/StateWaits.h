@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/runtime/LookPace.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/WaitGate.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <source_location>
@@ -34,6 +36,8 @@ inline constexpr double kStateWait = 30;
 [[nodiscard]] inline bool lookUntil(const std::function<bool()>& state, double bound = kStateWait, double pace = 0.01,
                                     std::source_location where = std::source_location::current()) {
     platform::WaitGate::Opened gate(bound, where);
+    // In the slow-look mode no oftener than every 0.25 s (LookPace.h).
+    pace = std::max(pace, platform::LookPace::interval());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
     while (!state()) {
         if (std::chrono::steady_clock::now() >= deadline) return gate.answer(state());
