@@ -630,11 +630,14 @@ TEST_F(MoneyRowsWalk, NoRowOfTheTableMovesMoneyUnlessItIsMarked) {
         const int game = row.game == kEvery ? noTable : row.game;
         std::printf("every row: %s%s, at game %d\n", row.name.c_str(), row.money ? " (moves money)" : "", game);
         SCOPED_TRACE(row.name);
+        // What the rows before did since their look, read before the balances: a hand of
+        // theirs that settles after this look at the balances writes its lines after it,
+        // into this row's lines, which explain the move this row then sees.
+        check(log.newLines());
+        const Holdings before = holdings();
         // Signed in, at the row's game and seated, then each shape in turn: one answer
         // awaited for all of them, so that the walk takes a few seconds with every reply
         // held back.
-        const Holdings before = holdings();
-        check(log.newLines()); // what the rows before did since their look
         person.send(1, signInBody("moimot"));
         person.send(61, {uint8_t(game)});
         const bool ownJoin = joins.count({int16_t(1900), game}) > 0;
