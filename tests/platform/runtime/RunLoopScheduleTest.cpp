@@ -1,10 +1,11 @@
 // The run loop's timers and waits as the real clock and other threads use them: the
-// schedule a late repeating timer keeps, the answers of runUntil and of a wait from
-// another thread, and what an invalidated timer leaves behind.
+// schedule a late repeating timer keeps, the answers of runUntil and of a wait from another
+// thread, runUntil's pace in the slow-look mode, and what an invalidated timer leaves behind.
 
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/RunLoop.h"
 #include "tests/platform/runtime/MainLoopFixture.h"
+#include "tests/support/EnvironmentSetting.h"
 #include "tests/support/StateWaits.h"
 
 #include <atomic>
@@ -128,6 +129,37 @@ TEST_F(ScheduleFixture, RunUntilReportsWhetherTheConditionHeldAndRunsWhatIsPoste
     bool ran = false;
     runOnMainThread([&] { ran = true; });
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return ran; }, 30));
+}
+
+// A reply that ends my turn and the next that gives it back, each run in a turn of the loop of
+// its own (the first posts the second): runUntil looks after every turn and sees my turn end;
+// in the slow-look mode it looks at most every 0.25 s, the loop running on between, misses
+// it, and sees only what stays (the count of the moves the replies made).
+TEST_F(ScheduleFixture, RunUntilInTheSlowLookModeMissesAStateOneTurnLong) {
+    bool mine = true;
+    int moves = 0;
+    const auto endAndGiveBack = [&] {
+        runOnMainThread([&] {
+            mine = false;
+            ++moves;
+            runOnMainThread([&] {
+                mine = true;
+                ++moves;
+            });
+        });
+    };
+    {
+        const kavo::test::EnvironmentSetting looks("KAVO_SLOW_LOOK", "0");
+        endAndGiveBack();
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return !mine; }, kavo::test::kStateWait));
+        EXPECT_EQ(moves, 1) << "seen after the turn that ended it";
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return moves == 2; }, kavo::test::kStateWait));
+    }
+    const kavo::test::EnvironmentSetting looks("KAVO_SLOW_LOOK", "1");
+    endAndGiveBack();
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return !mine || moves == 4; }, kavo::test::kStateWait));
+    EXPECT_TRUE(mine) << "the end of my turn was seen";
+    EXPECT_EQ(moves, 4);
 }
 
 TEST_F(ScheduleFixture, AWaitFromAnotherThreadReportsThatTheTaskRan) {
