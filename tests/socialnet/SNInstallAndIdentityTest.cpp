@@ -102,9 +102,12 @@ TEST_F(SNInstallTest, APostErrorAllowsALaterAttempt) {
     network_.answerGraph("/123/activities", R"({"error":{"code":2}})", 500);
     announce(2);
     // The post's failure gives the process its chance back once its answer is handled:
-    // until then a new announcement is not made.
+    // until then a new announcement is not made. The third request is looked for before
+    // each new announcement: the one that made it may have ended in a failed post, and so
+    // given the chance back, before the wait looks again.
     EXPECT_TRUE(platform::RunLoop::main().runUntil(
         [this] {
+            if (http_.requests().size() >= 3) return true;
             SNSettings::autoPublishInstall(std::string("123"));
             advance(0.1);
             return http_.requests().size() >= 3;
