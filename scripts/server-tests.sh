@@ -20,9 +20,9 @@ slow_alone='TableVisitsRoad[.]AHundred|StubStop[.]AStopWhileClientsAreConnecting
 longest_programs='e2e_tests|scripts_tests|table_tests'
 # slow_look_programs: the test programs scripts/shuffled runs in the slow-look mode (KAVO_SLOW_LOOK,
 # tests/README.md, How a test waits): the game scripts and the roads, whose steps wait for the
-# tables' turns, and the programs the mode costs nothing: the tests' portal's, the stub's parts'
-# and the driver's. A step that waits for a state one message long fails there every run. The
-# others wait often enough that the looks' pace makes them a third to a half longer (the client's
-# wire, the lobby, the account screens, the social network's thousand answers, each awaited), so
-# they run in it only by hand.
-slow_look_programs='scripts_tests|e2e_tests|portal_tests|portal_stub_tests|automation_tests'
+# tables' turns, and the programs the mode costs nothing: the table screens', the tests'
+# portal's, the stub's parts' and the driver's. A step that waits for a state one message long
+# fails there every run. The others wait often enough that the looks' pace makes them a third
+# to a half longer (the client's wire, the lobby, the account screens, the social network's
+# thousand answers, each awaited), so they run in it only by hand.
+slow_look_programs='scripts_tests|e2e_tests|table_tests|portal_tests|portal_stub_tests|automation_tests'
