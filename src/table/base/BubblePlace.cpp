@@ -305,7 +305,7 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     const bool shortNewest = platform::characterCount(newest) <= kWholeCharacters;
     std::optional<size_t> least;
     std::vector<Holding> holdings;
-    size_t tried = 0;
+    size_t tried = stand.twoLines ? 1 : 0;
     const auto nextHolding = [&]() -> const Holding* {
         while (tried < std::size(kHoldings)) {
             const auto [lines, width] = kHoldings[tried++];

@@ -67,6 +67,8 @@ public:
         // only over pictures and cards.
         bool mustShow = true;
         bool coverAnyway = true;
+        // It holds its lines in two lines at most, or narrower ways, to leave room to others.
+        bool twoLines = false;
     };
     struct Showing {
         // It shows every line waiting (else nothing changed and its lines wait).

@@ -2,6 +2,7 @@
 
 #include "app/Util.h"
 #include "app/widgets/CustomLabel.h"
+#include "platform/runtime/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
@@ -34,6 +35,7 @@ void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter, InPlay inPlay
     timers_.assign(views_.size(), nullptr);
     waits_.assign(views_.size(), nullptr);
     stood_.assign(views_.size(), false);
+    since_.assign(views_.size(), 0);
     places_.assign(views_.size(), BubblePlace{});
     turns_.clear();
     later_ = std::move(later);
@@ -105,12 +107,56 @@ void SeatBubbles::waitForRoom(int b, bool first) {
     }
     if (waits_[size_t(b)] || !later_) return;
     // Its lines wait one bubble's time at most: then it stands where it can by its speaker.
-    waits_[size_t(b)] = later_(layout_.looks[size_t(b)].seconds, [this, b] {
-        waits_[size_t(b)].reset();
-        if (!waitsForRoom(b)) return;
-        std::erase(turns_, b);
-        if (views_[size_t(b)]->isHidden()) showWaiting(b, true);
-    });
+    waits_[size_t(b)] = later_(layout_.looks[size_t(b)].seconds, [this, b] { timesUp({}, {b}); });
+}
+
+void SeatBubbles::timesUp(std::vector<int> ended, std::vector<int> waited) {
+    // Every bubble whose time or wait ends at this moment is taken together: those shown end
+    // first, those that waited their time stand next (longest waiting first), and only then
+    // do the others look for room, so that the room goes first to the lines that waited
+    // longest.
+    const double now = platform::Clock::time();
+    for (size_t o = 0; o < views_.size(); ++o) {
+        if (timers_[o] && timers_[o]->isValid() && timers_[o]->fireDate() <= now) ended.push_back(int(o));
+        if (waits_[o] && waits_[o]->isValid() && waits_[o]->fireDate() <= now) waited.push_back(int(o));
+    }
+    for (int o : ended)
+        hide(o, false);
+    std::vector<int> standing;
+    for (int o : turns_)
+        if (std::find(waited.begin(), waited.end(), o) != waited.end()) standing.push_back(o);
+    const auto stand = [&](const std::vector<int>& order) {
+        bool all = true;
+        for (int o : order) {
+            if (waits_[size_t(o)]) waits_[size_t(o)]->invalidate();
+            waits_[size_t(o)].reset();
+            std::erase(turns_, o);
+            if (views_[size_t(o)]->isHidden()) showWaiting(o, true);
+            all = all && !views_[size_t(o)]->isHidden();
+        }
+        return all;
+    };
+    if (!stand(standing)) {
+        // Those standing now leave one of them no place: they stand again, those left
+        // without one first, each at two lines, which leave more room to the others.
+        std::vector<int> again;
+        for (int o : standing)
+            if (views_[size_t(o)]->isHidden()) again.push_back(o);
+        for (int o : standing)
+            if (!views_[size_t(o)]->isHidden()) {
+                auto& waiting = waiting_[size_t(o)];
+                waiting.insert(waiting.begin(), shown_[size_t(o)].begin(), shown_[size_t(o)].end());
+                hide(o, false);
+                stood_[size_t(o)] = false;
+                again.push_back(o);
+            }
+        twoLines_ = true;
+        stand(again);
+        twoLines_ = false;
+    }
+    giveTurns();
+    for (int o : ended)
+        if (!waitsForRoom(o) && views_[size_t(o)]->isHidden()) showWaiting(o);
 }
 
 void SeatBubbles::showWaiting(int b, bool now) {
@@ -129,8 +175,12 @@ void SeatBubbles::showWaiting(int b, bool now) {
     // Above what the table drew since, which its place keeps clear of.
     table->bringSubviewToFront(bubble.get());
     bubble->setHidden(false);
+    since_[size_t(b)] = platform::Clock::time();
     if (timers_[size_t(b)]) timers_[size_t(b)]->invalidate();
-    timers_[size_t(b)] = later_ ? later_(layout_.looks[size_t(b)].seconds, [this, b] { showNext(b); }) : nullptr;
+    timers_[size_t(b)] = later_ ? later_(layout_.looks[size_t(b)].seconds, [this, b] { timesUp({b}, {}); }) : nullptr;
+    // One that stood after waiting its time: the bubbles it lies on stand aside. Their waits
+    // end after its time does, so that it has its time before they look for room again.
+    if (now) standAside(b);
 }
 
 std::vector<std::vector<ui::Rect>> SeatBubbles::seatMarks() const {
@@ -183,6 +233,7 @@ bool SeatBubbles::layOut(int b, bool now) {
     const std::vector<ui::Rect> others = stand.room.bubbles;
     stand.room.clearOf.insert(stand.room.clearOf.end(), others.begin(), others.end());
     stand.mustShow = now || !stand.room.othersShown;
+    stand.twoLines = twoLines_;
     stand.coverAnyway = !stand.room.othersShown;
     // The table's own words and its player's lines show apart: the kind waiting longest now.
     const auto tables = [](const Line& line) { return line.speaker == kNobody; };
@@ -195,13 +246,30 @@ bool SeatBubbles::layOut(int b, bool now) {
         // Its lines waited their time and the other bubbles still leave it no place: it
         // stands where it would were they hidden, and those it lies on stand aside.
         stand.room.clearOf.resize(stand.room.clearOf.size() - others.size());
-        for (size_t o = 0; o < views_.size(); ++o)
-            if (stood_[o] && !views_[o]->isHidden() && int(o) != b)
-                stand.room.clearOf.push_back(views_[o]->convertRect(views_[o]->bounds(), nullptr));
-        // Still never on a button or a name: where even so none is free, it waits again.
+        // Never on one that began to show at this moment, which would not be seen.
+        const double time = platform::Clock::time();
+        std::vector<ui::Rect> stood;
+        for (size_t o = 0; o < views_.size(); ++o) {
+            if (int(o) == b || views_[o]->isHidden()) continue;
+            const ui::Rect other = views_[o]->convertRect(views_[o]->bounds(), nullptr);
+            if (since_[o] >= time)
+                stand.room.clearOf.push_back(other);
+            else if (stood_[o])
+                stood.push_back(other);
+        }
+        const size_t free = stand.room.clearOf.size();
+        stand.room.clearOf.insert(stand.room.clearOf.end(), stood.begin(), stood.end());
+        // Still never on a button or a name.
         stand.coverAnyway = !stand.room.othersShown;
         showing = places_[size_t(b)].show(*bubble, *label, lines, stand, ui::Screen::size());
-        if (showing.shown) standAside(b);
+        if (!showing.shown && !stood.empty()) {
+            // Those that stood so before it leave it none either: it lies on as little of
+            // them as it can, and they move off it or end their time, so that no line waits
+            // more than one bubble's time for room.
+            stand.room.clearOf.resize(free);
+            stand.room.rather.insert(stand.room.rather.end(), stood.begin(), stood.end());
+            showing = places_[size_t(b)].show(*bubble, *label, lines, stand, ui::Screen::size());
+        }
     }
     if (!showing.shown) return false;
     stood_[size_t(b)] = now;
@@ -217,18 +285,34 @@ void SeatBubbles::standAside(int b) {
     const ui::Rect at = views_[size_t(b)]->convertRect(views_[size_t(b)]->bounds(), nullptr);
     for (size_t o = 0; o < views_.size(); ++o) {
         const auto& other = views_[o];
-        if (int(o) == b || other->isHidden() || stood_[o]) continue;
+        if (int(o) == b || other->isHidden()) continue;
         const ui::Rect both = at.intersection(other->convertRect(other->bounds(), nullptr));
         if (both.width() <= 0.5 || both.height() <= 0.5) continue;
-        // What it showed had a part of its time; it shows again when room comes.
+        // It moves to a free place with what it shows, its time running on, where one is left.
         auto& waiting = waiting_[o];
-        waiting.insert(waiting.begin(), shown_[o].begin(), shown_[o].end());
-        shown_[o].clear();
+        const std::vector<Line> shown = std::exchange(shown_[o], {});
+        waiting.insert(waiting.begin(), shown.begin(), shown.end());
+        const bool stood = stood_[o];
         other->setHidden(true);
+        if (layOut(int(o))) {
+            stood_[o] = stood;
+            other->setHidden(false);
+            continue;
+        }
         places_[o].hide(*other);
         if (timers_[o]) timers_[o]->invalidate();
         timers_[o].reset();
-        waitForRoom(int(o), true);
+        stood_[o] = false;
+        // What it showed had a part of its time and shows again, first, when room comes; a
+        // line stood aside before has shown twice and goes, so that no two bubbles keep
+        // taking each other's place.
+        waiting.erase(waiting.begin(), waiting.begin() + std::ptrdiff_t(shown.size()));
+        for (auto line = shown.rbegin(); line != shown.rend(); ++line)
+            if (!line->stoodAside) {
+                waiting.push_front(*line);
+                waiting.front().stoodAside = true;
+            }
+        if (!waiting.empty()) waitForRoom(int(o), true);
     }
 }
 
@@ -239,6 +323,10 @@ void SeatBubbles::giveTurns() {
 }
 
 void SeatBubbles::hide(int b) {
+    hide(b, true);
+}
+
+void SeatBubbles::hide(int b, bool turns) {
     if (!valid(b)) return;
     const auto& bubble = views_[size_t(b)];
     const bool wasShown = !bubble->isHidden();
@@ -247,7 +335,7 @@ void SeatBubbles::hide(int b) {
     places_[size_t(b)].hide(*bubble);
     if (timers_[size_t(b)]) timers_[size_t(b)]->invalidate();
     timers_[size_t(b)].reset();
-    if (wasShown) giveTurns();
+    if (wasShown && turns) giveTurns();
 }
 
 void SeatBubbles::withdraw(int bubble, const std::string& line) {

@@ -108,6 +108,8 @@ private:
     struct Line {
         std::string text;
         int32_t speaker = kNobody;
+        // It showed and was stood aside by a bubble that had waited its time.
+        bool stoodAside = false;
     };
 
     bool valid(int bubble) const { return bubble >= 0 && size_t(bubble) < views_.size(); }
@@ -122,6 +124,11 @@ private:
     bool waitsForRoom(int bubble) const;
     // The bubbles that waited for a place try again, longest waiting first.
     void giveTurns();
+    // The bubbles whose time (`ended`) or wait for room (`waited`) ran out now, and every
+    // other one whose time or wait runs out at this same moment.
+    void timesUp(std::vector<int> ended, std::vector<int> waited);
+    // Hides the bubble; with `turns`, those waiting for room try again.
+    void hide(int bubble, bool turns);
     BubbleRoom roomOf(int bubble) const;
     // The other bubbles the bubble now lies on hide, their lines first to show again.
     void standAside(int bubble);
@@ -137,6 +144,10 @@ private:
     std::vector<std::shared_ptr<platform::Timer>> waits_;
     // The bubbles that stood so, which no other stands aside while they show.
     std::vector<bool> stood_;
+    // When each bubble began to show what it shows (on the run loop's clock).
+    std::vector<double> since_;
+    // The bubbles standing now hold their lines in two lines at most.
+    bool twoLines_ = false;
     std::vector<BubblePlace> places_;
     // The bubbles whose lines wait for a free place, in the order they began to wait.
     std::deque<int> turns_;

@@ -7,6 +7,7 @@
 #include "app/UIController.h"
 #include "app/widgets/CustomLabel.h"
 #include "platform/foundation/Text.h"
+#include "platform/runtime/Clock.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -56,11 +57,15 @@ constexpr double kTextWidth = 260;
 // How often the test looks at the table: every line is looked for at each look.
 constexpr double kLook = 0.1;
 // Every line said shows, at least its beginning, this soon after it was said, at any pace:
-// a bubble's time behind what its seat showed, and a bubble's time waiting for room. On the
-// phone with every seat talking at once, a bubble that waited its time may find no place off
-// the buttons and names even with the others stood aside, and waits once more.
+// a bubble's time behind what its seat showed, and a bubble's time waiting for room. The
+// test also looks at the moment each line's time runs out, on the table's clock; the times
+// the table adds up may round a microsecond's part past it.
 constexpr double kSoon = 6.0;
-constexpr double kSoonCrowded = 9.0;
+constexpr double kRounding = 1e-6;
+// At the two Tien Len tables on the phone, with every seat talking at once, the top and the
+// left seats' bubbles find no places beside each other even at two lines, and the one left
+// without waits a bubble's time more.
+constexpr double kSoonTwoAtOnce = 9.0;
 // The mark a bubble ends a line with when it shows only its beginning.
 const std::string kMore = "…";
 
@@ -189,7 +194,7 @@ protected:
         inPlay_.clear();
         starts_.clear();
         lastShown_.clear();
-        now_ = 0;
+        start_ = platform::Clock::time();
         // Every seat of the table, by the number its views carry (seat 0 is mine).
         for (int s = 0; s < 6; ++s) {
             const ui::View* seat = findView(*table_->view(), "btnSeat" + std::to_string(s));
@@ -254,14 +259,14 @@ protected:
     // `id` says `line`: the server's chat reply, as every line of another player comes.
     void say(int32_t id, const std::string& line) {
         receiveReply(9, Bytes().byte(2).byte(5).int32(id).utf(line));
-        said_.push_back({speakers_.at(id), id, line, now_, std::nullopt, 0});
+        said_.push_back({speakers_.at(id), id, line, now(), std::nullopt, 0});
         look();
     }
 
     // `name` buzzes the table: the table's own line.
     void buzz(const std::string& name, const std::string& text) {
         receiveReply(103, Bytes().utf(name).utf(text));
-        said_.push_back({kOwn, -1, name + ": " + text, now_, std::nullopt, 0});
+        said_.push_back({kOwn, -1, name + ": " + text, now(), std::nullopt, 0});
         look();
     }
 
@@ -284,15 +289,27 @@ protected:
     // I type `line` into the chat sheet and send it.
     void type(const std::string& line) {
         drive("tap id=btnChat\ntype id=txtChat " + line + "\nreturn id=txtChat");
-        said_.push_back({speakers_.at(kMe), kMe, line, now_, std::nullopt, 0});
+        said_.push_back({speakers_.at(kMe), kMe, line, now(), std::nullopt, 0});
         look();
     }
 
-    // Lets `seconds` pass, looking at the table every tenth of a second.
+    // The table's clock since the scene began.
+    double now() const { return platform::Clock::time() - start_; }
+
+    // Lets `seconds` pass, looking at the table every tenth of a second and at the moments
+    // each line not yet shown must have shown by.
     void watch(double seconds) {
-        for (double passed = 0; passed < seconds - 1e-9; passed += kLook) {
-            advance(kLook);
-            now_ += kLook;
+        // A step shorter than this would not move the clock.
+        constexpr double kLeast = 1e-7;
+        const double end = now() + seconds;
+        while (end - now() > kLeast) {
+            double next = std::min(end, now() + kLook);
+            for (const Said& one : said_)
+                for (const double soon : {kSoon, kSoonTwoAtOnce})
+                    if (const double due = one.at + soon + kRounding / 2;
+                        !one.firstShown && due > now() + kLeast && due < next)
+                        next = due;
+            advance(next - now());
             look();
         }
     }
@@ -404,7 +421,7 @@ protected:
                 label->bounds().height() < label->font().lineHeight() * double(label->displayLines().size()) - 0.5)
                 faults.push_back(who + " does not draw its text whole: \"" + drawn + "\" of \"" + label->text() + "\"");
             if (!markSeen(s, *label, faults)) faults.push_back(who + " shows \"" + label->text() + "\", nobody said");
-            if (lastShown_[s] != label->text()) starts_.push_back(now_);
+            if (lastShown_[s] != label->text()) starts_.push_back(now());
             lastShown_[s] = label->text();
         }
         for (auto& [s, text] : lastShown_)
@@ -412,7 +429,7 @@ protected:
         // The first of a scene's faults is told; the scene goes on, to tell which lines show.
         if (!faults.empty() && !faulted_) {
             faulted_ = true;
-            ADD_FAILURE() << GetParam().name << ", " << scene_ << ", at " << now_ << " s:\n" << describe(faults);
+            ADD_FAILURE() << GetParam().name << ", " << scene_ << ", at " << now() << " s:\n" << describe(faults);
         }
     }
 
@@ -470,8 +487,8 @@ protected:
                                  text + "\"");
         }
         for (Said* one : shown) {
-            if (!one->firstShown) one->firstShown = now_;
-            one->lastShown = now_;
+            if (!one->firstShown) one->firstShown = now();
+            one->lastShown = now();
         }
         return !shown.empty();
     }
@@ -522,7 +539,7 @@ protected:
                 continue;
             }
             latest = std::max(latest, *one.firstShown - one.at);
-            EXPECT_LE(*one.firstShown - one.at, soon + kLook * 1.5)
+            EXPECT_LE(*one.firstShown - one.at, soon + kRounding)
                 << GetParam().name << ", " << scene_ << ": seat " << one.seat << "'s line \"" << line
                 << "\" said at " << one.at << " s showed only at " << *one.firstShown << " s";
             if (before.count(one.seat)) {
@@ -532,7 +549,7 @@ protected:
             }
             before[one.seat] = *one.firstShown;
         }
-        std::printf("[ latest   ] %s, %s: %.1f s\n", GetParam().name, scene_.c_str(), latest);
+        std::printf("[ latest   ] %s, %s: %.2f s\n", GetParam().name, scene_.c_str(), latest);
     }
 
     int32_t idAt(int place) const { return place == 0 ? kMe : kFirstGuest + place; }
@@ -599,7 +616,7 @@ protected:
     std::vector<double> starts_;
     std::map<int, std::string> lastShown_;
     std::vector<int> empty_;
-    double now_ = 0;
+    double start_ = 0;
     std::string scene_;
     bool faulted_ = false;
 };
@@ -607,8 +624,9 @@ protected:
 // At every table, on each device, in both languages: each player alone says the longest line
 // the wire carries; then each says five lines of 50 characters 0.4 s apart and one more 12 s
 // later; one player says a line a second for a minute, and every seat says five quick lines
-// (each line shows, at least its beginning, within 6 s of being said, 9 s on the phone with
-// every seat talking; each seat's in the order said); at Mau Binh, Xi Zach and Bai Cao on the
+// (each line shows, at least its beginning, within 6 s of being said on the table's clock,
+// phone and tablet, 9 s at the Tien Len tables on the phone with every seat talking; each
+// seat's in the order said); at Mau Binh, Xi Zach and Bai Cao on the
 // phone every seat speaks while my hand is in play, which no bubble covers, and the table's
 // own words never join a player's line; two and three players say 90 characters at once; every player speaks at once, I by
 // the chat sheet, and the table buzzes; every player speaks while the chat sheet is open and
@@ -676,7 +694,8 @@ TEST_P(TableBubbles, EveryLineSaidShowsByItsSpeakerInTurn) {
                 sitAtFullTable("every seat five quick lines" + on);
                 if (HasFatalFailure()) return;
                 quickRounds(t.places);
-                expectEveryLineShownSoon(device == ui::Idiom::Phone ? kSoonCrowded : kSoon);
+                const bool tienLen = t.type == 3 || t.type == 12;
+                expectEveryLineShownSoon(tienLen && device == ui::Idiom::Phone ? kSoonTwoAtOnce : kSoon);
             }
             const bool handInPlay = t.type == 16 || t.type == 2 || t.type == 11;
             if (first && device == ui::Idiom::Phone && handInPlay) {
@@ -690,7 +709,7 @@ TEST_P(TableBubbles, EveryLineSaidShowsByItsSpeakerInTurn) {
                 expectEveryLineShownSoon();
                 quickRounds(t.places);
                 expectEveryLineShownInTurn();
-                expectEveryLineShownSoon(kSoonCrowded);
+                expectEveryLineShownSoon();
             }
             if (t.places > 2) {
                 sitAtFullTable("two players say 90 characters at once" + on);
