@@ -38,7 +38,20 @@ protected:
     }
 
     // Starts a virtual display on a free number; false when it did not come up in time.
+    // Another X server starting at the same moment on a number of its own choosing (another
+    // run's) can lock the number this one chose after this one chose it: this one then ends at
+    // once, "server already active", and is started again to choose another.
     bool startDisplay() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            bool ended = false;
+            if (startDisplayOnce(ended)) return true;
+            xserver_.stop();
+            if (!ended) return false;
+        }
+        return false;
+    }
+    // One start: false when the server ended without its number (`ended`) or was not up in time.
+    bool startDisplayOnce(bool& ended) {
         int ready[2];
         if (pipe(ready) != 0) return false;
         // Without auto-repeat: a key the typing tool holds while it is held up (a loaded
@@ -53,7 +66,6 @@ protected:
         }
         // The display's number, one line; a server that ends without it ends the look.
         std::string number;
-        bool ended = false;
         (void)lookUntil([&] {
             pollfd p{ready[0], POLLIN, 0};
             while (!ended && number.find('\n') == std::string::npos && poll(&p, 1, 0) > 0) {
