@@ -130,7 +130,9 @@ TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
     pid_t child = 0, grandchild = 0;
     Running running;
     const bool publishes = socialnet::SNSettings::shouldAutoPublishInstall();
-    const auto leaveGrandchild = [&](bool startsAProgram) {
+    // A child that starts a grandchild (a copy of this program, or `sleep`) and then either
+    // waits for it or ends at once.
+    const auto startGrandchild = [&](bool childWaits, bool startsAProgram) {
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         child = fork();
@@ -142,11 +144,16 @@ TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
                 _exit(0);
             }
             (void)!write(ends[1], &started, sizeof started);
+            int status = 0;
+            if (childWaits) waitpid(started, &status, 0);
             _exit(0);
         }
         close(ends[1]);
         ASSERT_EQ(read(ends[0], &grandchild, sizeof grandchild), ssize_t(sizeof grandchild));
         close(ends[0]);
+    };
+    const auto leaveGrandchild = [&](bool startsAProgram) {
+        startGrandchild(false, startsAProgram);
         int status = 0;
         waitpid(child, &status, 0);
         // Named once it runs the program (a look while it starts it may find neither).
@@ -228,26 +235,7 @@ TEST(LeftState, EachProcessWideStateChangedAndLeftIsNamed) {
              waitpid(child, &status, 0);
          }},
         // A child that started its own: both are named.
-        {"child processes",
-         [&] {
-             int ends[2];
-             ASSERT_EQ(pipe(ends), 0);
-             child = fork();
-             if (child == 0) {
-                 const pid_t started = fork();
-                 if (started == 0) {
-                     pause();
-                     _exit(0);
-                 }
-                 (void)!write(ends[1], &started, sizeof started);
-                 int status = 0;
-                 waitpid(started, &status, 0);
-                 _exit(0);
-             }
-             close(ends[1]);
-             ASSERT_EQ(read(ends[0], &grandchild, sizeof grandchild), ssize_t(sizeof grandchild));
-             close(ends[0]);
-         },
+        {"child processes", [&] { startGrandchild(true, false); },
          [&] {
              kill(grandchild, SIGKILL);
              int status = 0;
