@@ -248,7 +248,7 @@ void RunLoop::advance(double seconds) {
     runPending();
 }
 
-bool RunLoop::runUntil(const std::function<bool()>& done, double timeout, std::source_location where) {
+bool RunLoop::runUntil(const std::function<bool()>& done, double timeout, SourcePlace where) {
     // A wait for a state: the servers a test talks to send while it runs (KAVO_WAIT_GATE).
     WaitGate::Opened gate(timeout, where);
     // In the slow-look mode (LookPace.h) the state is looked at most every 0.25 s, the loop

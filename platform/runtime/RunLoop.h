@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <source_location>
+#include "platform/runtime/SourcePlace.h"
 #include <thread>
 #include <vector>
 
@@ -77,7 +77,7 @@ public:
     // For tests that wait for other threads. Returns done(). A wait for a state: it opens
     // the wait gate meanwhile (WaitGate.h), which names `where` if the state never comes.
     [[nodiscard]] bool runUntil(const std::function<bool()>& done, double timeout,
-                                std::source_location where = std::source_location::current());
+                                SourcePlace where = SourcePlace::current());
     // The same without opening the wait gate: a negative check's chance, in which nothing a
     // held-back server holds reaches the client.
     [[nodiscard]] bool runWithGateShutUntil(const std::function<bool()>& done, double timeout);

@@ -117,7 +117,7 @@ std::string sourcePath(const char* file) {
 
 } // namespace
 
-WaitGate::Opened::Opened(double bound, std::source_location where)
+WaitGate::Opened::Opened(double bound, SourcePlace where)
     : gate_(fromEnvironment()),
       deadline_(std::chrono::steady_clock::now() +
                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bound))),

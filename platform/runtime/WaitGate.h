@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <source_location>
+#include "platform/runtime/SourcePlace.h"
 #include <string>
 #include <vector>
 
@@ -39,7 +39,7 @@ public:
     // `where` (the wait's caller, when the wait passes its own on); one of no time is a look.
     class Opened {
     public:
-        explicit Opened(double bound, std::source_location where = std::source_location::current());
+        explicit Opened(double bound, SourcePlace where = SourcePlace::current());
         ~Opened();
         Opened(const Opened&) = delete;
         Opened& operator=(const Opened&) = delete;
@@ -59,7 +59,7 @@ public:
         Answer answer_ = Answer::Untold;
         std::chrono::steady_clock::time_point deadline_;
         double bound_;
-        std::source_location where_;
+        SourcePlace where_;
     };
 
     // The waits of this process that ran out under a gate since the last call, each told

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <source_location>
+#include "platform/runtime/SourcePlace.h"
 #include <thread>
 
 // How a test waits: for a state, never for a time. A wait for a state ends when the state
@@ -34,7 +34,7 @@ inline constexpr double kStateWait = 30;
 // line in a file another process writes). True when it holds. For what the main loop brings
 // about, runUntil.
 [[nodiscard]] inline bool lookUntil(const std::function<bool()>& state, double bound = kStateWait, double pace = 0.01,
-                                    std::source_location where = std::source_location::current()) {
+                                    platform::SourcePlace where = platform::SourcePlace::current()) {
     platform::WaitGate::Opened gate(bound, where);
     // In the slow-look mode no oftener than every 0.25 s (LookPace.h).
     pace = std::max(pace, platform::LookPace::interval());
