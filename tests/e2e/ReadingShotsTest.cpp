@@ -183,15 +183,15 @@ template <class Param> class ReadingShots : public StubDriveFixture, public ::te
 protected:
     // The stub players at Tien Len and Phom play at once, at Bai Cao and Xi Zach at the
     // table's own pace: the pause there also scales a hand's 20 s and my turn's 15 s, which
-    // a script held up by slow answers needs whole; a Cao Rua hand that the script leaves to
-    // its time ends after 10 s. Bai Cao and Xi Zach deal the same cards at every run. The
-    // stub tells when a result has gone out whole, and holds each result's last message back
-    // 0.3 s: a reading that does not wait for it takes its picture before it every time, not
-    // only when the stub happens to be slow.
+    // a script held up by slow answers needs whole. A Cao Rua hand keeps its 30 s: the script
+    // peeks and turns its card, which ends the hand at once, and on two loaded cores the
+    // deal's pictures, the wait for the peek button and the peek took more than 10 s. Bai Cao
+    // and Xi Zach deal the same cards at every run. The stub tells when a result has gone out
+    // whole, and holds each result's last message back 0.3 s: a reading that does not wait for
+    // it takes its picture before it every time, not only when the stub happens to be slow.
     ReadingShots()
         : StubDriveFixture({{"KAVO_STUB_TIENLEN_PAUSE", "0.05"},
                             {"KAVO_STUB_PHOM_PAUSE", "0.05"},
-                            {"KAVO_STUB_CAORUA_PAUSE", "10"},
                             {"KAVO_STUB_STAKE_SEED", "7"},
                             {"KAVO_STUB_TELL_RESULTS", "1"},
                             {"KAVO_STUB_RESULT_PAUSE", "300"}}) {}
