@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <queue>
+#include <span>
 
 namespace kavo {
 
@@ -284,6 +285,8 @@ struct Holding {
 // The ways tried, as lines of a width: the first two are the bubble's own sizes.
 constexpr std::pair<int, double> kHoldings[] = {
     {3, BubblePlace::kTextWidth}, {2, BubblePlace::kTextWidth}, {3, 200}, {4, 160}, {5, 130}};
+// The one way of a bubble whose lines waited past their time and found no place at two lines.
+constexpr std::pair<int, double> kOneLine[] = {{1, BubblePlace::kTextWidth}};
 
 } // namespace
 
@@ -305,10 +308,12 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     const bool shortNewest = platform::characterCount(newest) <= kWholeCharacters;
     std::optional<size_t> least;
     std::vector<Holding> holdings;
-    size_t tried = stand.twoLines ? 1 : 0;
+    const std::span<const std::pair<int, double>> ways =
+        stand.oneLine ? std::span<const std::pair<int, double>>(kOneLine) : std::span<const std::pair<int, double>>(kHoldings);
+    size_t tried = stand.twoLines && !stand.oneLine ? 1 : 0;
     const auto nextHolding = [&]() -> const Holding* {
-        while (tried < std::size(kHoldings)) {
-            const auto [lines, width] = kHoldings[tried++];
+        while (tried < ways.size()) {
+            const auto [lines, width] = ways[tried++];
             Holding holding{BubbleText::fit(waiting, lines, width, widths_)};
             if (holding.text.cut && !holdings.empty()) {
                 if (!least) least = BubbleText::fit({newest}, kFewestLines, kTextWidth, widths_).newestShown;

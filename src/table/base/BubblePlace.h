@@ -29,7 +29,9 @@ class CustomLabel;
 // place: it holds every line waiting, joined by ", " (BubbleText: the newest whole, the
 // older cut where all do not fit); a newest line longer than it holds shows its beginning
 // and the mark that more follows. It never holds less of the newest: a line of up to 50
-// characters always shows whole, a longer one at least what two lines hold. Where no such
+// characters always shows whole, a longer one at least what two lines hold, but for a
+// bubble whose lines waited their time and found no place even at two lines, which holds
+// them in one line rather than wait any longer (`Stand::oneLine`). Where no such
 // place is free it shows nothing and its lines wait, unless it must show now (no other
 // bubble is up to wait for, or its lines waited a bubble's time): then it stands by its
 // speaker over the table's pictures, else over cards (never the player's own cards he may
@@ -69,6 +71,10 @@ public:
         bool coverAnyway = true;
         // It holds its lines in two lines at most, or narrower ways, to leave room to others.
         bool twoLines = false;
+        // Its lines waited their time for room and two lines leave it none beside the others
+        // standing at this moment: it holds them in a single line of the widest, the newest's
+        // beginning and the mark where more follows (the chat history keeps it whole).
+        bool oneLine = false;
     };
     struct Showing {
         // It shows every line waiting (else nothing changed and its lines wait).

@@ -79,12 +79,23 @@ std::vector<std::string> SeatBubbles::allWaiting() const {
 
 void SeatBubbles::queue(int bubble, const std::string& line, int32_t speaker) {
     if (!valid(bubble)) return;
-    waiting_[size_t(bubble)].push_back({line, speaker});
+    waiting_[size_t(bubble)].push_back({line, speaker, false, platform::Clock::time()});
     if (!views_[size_t(bubble)]->isHidden()) return;
     if (waitsForRoom(bubble))
         waitForRoom(bubble); // its time to wait runs (again, after the table's timers stopped)
     else
         showWaiting(bubble);
+}
+
+bool SeatBubbles::waitedPastItsTime(int b, double now) const {
+    // A line said when its seat's bubble had just begun waits that bubble's time, then one
+    // for room: no longer. (A thousandth of a second covers the clock's rounding.)
+    double oldest = now;
+    for (const Line& line : waiting_[size_t(b)])
+        oldest = std::min(oldest, line.said);
+    for (const Line& line : shown_[size_t(b)])
+        oldest = std::min(oldest, line.said);
+    return now - oldest > layout_.looks[size_t(b)].seconds + 1e-3;
 }
 
 bool SeatBubbles::waitsForRoom(int b) const {
@@ -136,22 +147,50 @@ void SeatBubbles::timesUp(std::vector<int> ended, std::vector<int> waited) {
         }
         return all;
     };
-    if (!stand(standing)) {
-        // Those standing now leave one of them no place: they stand again, those left
-        // without one first, each at two lines, which leave more room to the others.
-        std::vector<int> again;
-        for (int o : standing)
-            if (views_[size_t(o)]->isHidden()) again.push_back(o);
-        for (int o : standing)
+    // Those standing left one of them no place: they stand again, those left without one
+    // first, the others' lines put back.
+    const auto again = [&](const std::vector<int>& stood, std::vector<int>& left) {
+        std::vector<int> order;
+        left.clear();
+        for (int o : stood)
+            if (views_[size_t(o)]->isHidden()) left.push_back(o);
+        order = left;
+        for (int o : stood)
             if (!views_[size_t(o)]->isHidden()) {
                 auto& waiting = waiting_[size_t(o)];
                 waiting.insert(waiting.begin(), shown_[size_t(o)].begin(), shown_[size_t(o)].end());
                 hide(o, false);
                 stood_[size_t(o)] = false;
-                again.push_back(o);
+                order.push_back(o);
             }
+        return order;
+    };
+    if (!stand(standing)) {
+        // Each at two lines, which leave more room to the others.
+        std::vector<int> left;
+        standing = again(standing, left);
         twoLines_ = true;
-        stand(again);
+        // Even so one of them has none, and waiting once more would show a line of it more
+        // than two bubbles' time after it was said: such as are left without stand first, in
+        // a single line, and the others after them, at two lines where they can, else in one
+        // where their lines too have waited so long.
+        std::vector<int> late;
+        for (int o : standing)
+            if (waitedPastItsTime(o, now)) late.push_back(o);
+        const auto lateLeft = [&] {
+            std::vector<int> those;
+            for (int o : late)
+                if (views_[size_t(o)]->isHidden()) those.push_back(o);
+            return those;
+        };
+        if (!stand(standing) && !lateLeft().empty()) {
+            oneLineFirst_ = lateLeft();
+            standing = again(standing, left);
+            oneLine_ = late;
+            stand(standing);
+            oneLine_.clear();
+            oneLineFirst_.clear();
+        }
         twoLines_ = false;
     }
     giveTurns();
@@ -241,8 +280,9 @@ bool SeatBubbles::layOut(int b, bool now) {
     std::vector<std::string> lines;
     for (const Line& line : waiting)
         if (tables(line) == kind) lines.push_back(line.text);
-    BubblePlace::Showing showing = places_[size_t(b)].show(*bubble, *label, lines, stand, ui::Screen::size());
-    if (!showing.shown && now) {
+    const auto place = [&](BubblePlace::Stand stand) { // a copy, widened as it goes
+        BubblePlace::Showing showing = places_[size_t(b)].show(*bubble, *label, lines, stand, ui::Screen::size());
+        if (showing.shown || !now) return showing;
         // Its lines waited their time and the other bubbles still leave it no place: it
         // stands where it would were they hidden, and those it lies on stand aside.
         stand.room.clearOf.resize(stand.room.clearOf.size() - others.size());
@@ -270,6 +310,18 @@ bool SeatBubbles::layOut(int b, bool now) {
             stand.room.rather.insert(stand.room.rather.end(), stood.begin(), stood.end());
             showing = places_[size_t(b)].show(*bubble, *label, lines, stand, ui::Screen::size());
         }
+        return showing;
+    };
+    const auto among = [b](const std::vector<int>& bubbles) {
+        return std::find(bubbles.begin(), bubbles.end(), b) != bubbles.end();
+    };
+    // One left without a place holds its lines in one line at once, leaving the most room;
+    // the others take two lines where they find a place.
+    stand.oneLine = among(oneLineFirst_);
+    BubblePlace::Showing showing = place(stand);
+    if (!showing.shown && !stand.oneLine && among(oneLine_)) {
+        stand.oneLine = true;
+        showing = place(stand);
     }
     if (!showing.shown) return false;
     stood_[size_t(b)] = now;

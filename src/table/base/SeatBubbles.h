@@ -25,8 +25,10 @@ namespace kavo {
 // their turn, and each time a bubble's time ends, those that waited longest stand first; a
 // bubble that waited its own time for room stands then anyway, over the table's pictures or
 // cards rather than on a button, a name or the player's cards in play (standing aside the
-// bubbles it lies on), or waits once more. So every line said shows, by its speaker, within
-// two bubbles' time after it was said at any pace, three where the table is crowded. A line
+// bubbles it lies on), or waits once more; where waiting once more would show a line more
+// than two bubbles' time after it was said, it holds its lines in a single line rather than
+// wait (the newest's beginning and the mark; the chat history keeps it whole). So every line
+// said shows, by its speaker, within two bubbles' time after it was said at any pace. A line
 // belongs to the player who said it: when another sits at his seat (he left), the lines he
 // left waiting go and his bubble hides. The table makes the bubbles' views and owns this;
 // main thread only.
@@ -110,6 +112,8 @@ private:
         int32_t speaker = kNobody;
         // It showed and was stood aside by a bubble that had waited its time.
         bool stoodAside = false;
+        // When it was said (on the run loop's clock).
+        double said = 0;
     };
 
     bool valid(int bubble) const { return bubble >= 0 && size_t(bubble) < views_.size(); }
@@ -122,6 +126,9 @@ private:
     // The bubble's lines wait for room (first of those waiting when `first`), at most its time.
     void waitForRoom(int bubble, bool first = false);
     bool waitsForRoom(int bubble) const;
+    // A line of the bubble was said more than a bubble's time before `now`: waiting for room
+    // once more, it would show more than two bubbles' time after it was said.
+    bool waitedPastItsTime(int bubble, double now) const;
     // The bubbles that waited for a place try again, longest waiting first.
     void giveTurns();
     // The bubbles whose time (`ended`) or wait for room (`waited`) ran out now, and every
@@ -146,8 +153,10 @@ private:
     std::vector<bool> stood_;
     // When each bubble began to show what it shows (on the run loop's clock).
     std::vector<double> since_;
-    // The bubbles standing now hold their lines in two lines at most.
+    // The bubbles standing now hold their lines in two lines at most; these in one where two
+    // leave them no place, and those of `oneLineFirst_` in one at once.
     bool twoLines_ = false;
+    std::vector<int> oneLine_, oneLineFirst_;
     std::vector<BubblePlace> places_;
     // The bubbles whose lines wait for a free place, in the order they began to wait.
     std::deque<int> turns_;

@@ -57,15 +57,14 @@ constexpr double kTextWidth = 260;
 // How often the test looks at the table: every line is looked for at each look.
 constexpr double kLook = 0.1;
 // Every line said shows, at least its beginning, this soon after it was said, at any pace:
-// a bubble's time behind what its seat showed, and a bubble's time waiting for room. The
-// test also looks at the moment each line's time runs out, on the table's clock; the times
-// the table adds up may round a microsecond's part past it.
+// a bubble's time behind what its seat showed, and a bubble's time waiting for room. Where
+// the bubbles standing at that moment leave it no place even at two lines, a bubble whose
+// lines waited longer than a bubble's time holds them in a single line rather than wait
+// once more: the floor of a line shown so is its beginning, not two lines. The test also
+// looks at the moment each line's time runs out, on the table's clock; the times the table
+// adds up may round a microsecond's part past it.
 constexpr double kSoon = 6.0;
 constexpr double kRounding = 1e-6;
-// At the two Tien Len tables on the phone, with every seat talking at once, the top and the
-// left seats' bubbles find no places beside each other even at two lines, and the one left
-// without waits a bubble's time more.
-constexpr double kSoonTwoAtOnce = 9.0;
 // The mark a bubble ends a line with when it shows only its beginning.
 const std::string kMore = "…";
 
@@ -305,10 +304,9 @@ protected:
         while (end - now() > kLeast) {
             double next = std::min(end, now() + kLook);
             for (const Said& one : said_)
-                for (const double soon : {kSoon, kSoonTwoAtOnce})
-                    if (const double due = one.at + soon + kRounding / 2;
-                        !one.firstShown && due > now() + kLeast && due < next)
-                        next = due;
+                if (const double due = one.at + kSoon + kRounding / 2;
+                    !one.firstShown && due > now() + kLeast && due < next)
+                    next = due;
             advance(next - now());
             look();
         }
@@ -436,8 +434,9 @@ protected:
     // Marks the lines of seat `s` that its bubble's `label` shows: lines it said one after
     // another, joined by ", ", each whole or its beginning with the mark that more follows; a
     // fault where the newest of them shows less than its bubble holds (a line of 50 characters
-    // or fewer cut, a longer one shorter than two lines), or where the table's own words are
-    // joined to a player's line.
+    // or fewer cut, a longer one shorter than two lines, but for a bubble of a single line
+    // whose oldest line was said more than a bubble's time before), or where the table's own
+    // words are joined to a player's line.
     bool markSeen(int s, const CustomLabel& label, std::vector<std::string>& faults) {
         const std::string& text = label.text();
         if (notices_.count(text)) return true;
@@ -479,7 +478,12 @@ protected:
             const size_t characters = platform::characterCount(line);
             const BubbleText held = BubbleText::fit({line}, 2, kTextWidth, label.font(), label.emoticons());
             const size_t most = platform::characterCount(held.text) - (held.cut ? 1 : 0);
-            if (characters <= kWholeCharacters)
+            // Its lines waited past a bubble's time for room, and the bubbles standing at
+            // that moment left none at two lines: one line holds their beginnings.
+            const bool late = now() - shown.front()->at > kBubbleTime && label.displayLines().size() == 1;
+            if (late) {
+                // Nothing more than its beginning is owed.
+            } else if (characters <= kWholeCharacters)
                 faults.push_back("a line of " + std::to_string(characters) + " characters shows cut: \"" + text + "\"");
             else if (platform::characterCount(start) + 1 < most)
                 faults.push_back("a line shows only " + std::to_string(platform::characterCount(start)) +
@@ -527,7 +531,7 @@ protected:
 
     // Every line said showed, at least its beginning, within kSoon of being said, and each
     // seat's lines in the order said. The latest a line showed after it was said is printed.
-    void expectEveryLineShownSoon(double soon = kSoon) {
+    void expectEveryLineShownSoon() {
         std::map<int, double> before;
         double latest = 0;
         for (const Said& one : said_) {
@@ -539,7 +543,7 @@ protected:
                 continue;
             }
             latest = std::max(latest, *one.firstShown - one.at);
-            EXPECT_LE(*one.firstShown - one.at, soon + kRounding)
+            EXPECT_LE(*one.firstShown - one.at, kSoon + kRounding)
                 << GetParam().name << ", " << scene_ << ": seat " << one.seat << "'s line \"" << line
                 << "\" said at " << one.at << " s showed only at " << *one.firstShown << " s";
             if (before.count(one.seat)) {
@@ -625,8 +629,7 @@ protected:
 // the wire carries; then each says five lines of 50 characters 0.4 s apart and one more 12 s
 // later; one player says a line a second for a minute, and every seat says five quick lines
 // (each line shows, at least its beginning, within 6 s of being said on the table's clock,
-// phone and tablet, 9 s at the Tien Len tables on the phone with every seat talking; each
-// seat's in the order said); at Mau Binh, Xi Zach and Bai Cao on the
+// phone and tablet; each seat's in the order said); at Mau Binh, Xi Zach and Bai Cao on the
 // phone every seat speaks while my hand is in play, which no bubble covers, and the table's
 // own words never join a player's line; two and three players say 90 characters at once; every player speaks at once, I by
 // the chat sheet, and the table buzzes; every player speaks while the chat sheet is open and
@@ -634,7 +637,8 @@ protected:
 // sits down in his place. At the Tien Len tables two, three and every player speak again while a
 // hand is dealt, my cards up, and the hand ends with a player's cards laid in the middle while
 // every bubble is up. Every line shows, by its speaker, whole or marked as cut after
-// at least what two lines of its bubble hold, clear of the table's buttons, names, avatars,
+// at least what two lines of its bubble hold (or, where its lines waited past a bubble's time
+// and two lines found no place, in a single line), clear of the table's buttons, names, avatars,
 // cards and the other bubbles, within a bubble's time after the line before it or the bubble
 // that made room for it; no line shows beside a player who did not say it.
 TEST_P(TableBubbles, EveryLineSaidShowsByItsSpeakerInTurn) {
@@ -694,8 +698,7 @@ TEST_P(TableBubbles, EveryLineSaidShowsByItsSpeakerInTurn) {
                 sitAtFullTable("every seat five quick lines" + on);
                 if (HasFatalFailure()) return;
                 quickRounds(t.places);
-                const bool tienLen = t.type == 3 || t.type == 12;
-                expectEveryLineShownSoon(tienLen && device == ui::Idiom::Phone ? kSoonTwoAtOnce : kSoon);
+                expectEveryLineShownSoon();
             }
             const bool handInPlay = t.type == 16 || t.type == 2 || t.type == 11;
             if (first && device == ui::Idiom::Phone && handInPlay) {
