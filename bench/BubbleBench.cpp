@@ -8,8 +8,9 @@
 // each repeated: a table opened anew, where one player says the first line of 90 characters;
 // one player says a line of 90 characters; every player says one at once; one player says
 // five lines of 50 characters 0.4 s apart. Prints the median and the highest cost of a line
-// and of a bubble's time ending, in the main thread's own CPU time, and whether every line
-// (the process's first at a table among them) cost under 2 ms.
+// and of a bubble's time ending, in the main thread's own CPU time, and whether every step
+// (each line, the process's first at a table among them, and each bubble's time ending with
+// the lines that waited shown) cost under 2 ms.
 //
 //   kavo_bubble_bench [rounds]
 //   kavo_bubble_bench --scene
@@ -201,8 +202,9 @@ std::shared_ptr<kavo::TienLenView> dealtTable(std::shared_ptr<platform::ui::Wind
     return table;
 }
 
-// The highest cost of a line, over every scene and device measured.
+// The highest cost of a line and of a bubble's time ending, over every scene and device measured.
 double highestLine = 0;
+double highestEnd = 0;
 
 void measure(platform::ui::Idiom idiom, int rounds) {
     platform::ui::Screen::setIdiom(idiom);
@@ -247,9 +249,12 @@ void measure(platform::ui::Idiom idiom, int rounds) {
     print(device, "every seat at once", all.timeEnds, "time end");
     print(device, "five quick lines", quick.lines, "line");
     print(device, "five quick lines", quick.timeEnds, "time end");
-    for (const auto* lines : {&first.lines, &one.lines, &all.lines, &quick.lines})
-        for (const double cost : *lines)
+    for (const Costs* costs : {&first, &one, &all, &quick}) {
+        for (const double cost : costs->lines)
             highestLine = std::max(highestLine, cost);
+        for (const double cost : costs->timeEnds)
+            highestEnd = std::max(highestEnd, cost);
+    }
     closeTable();
     frames.reset();
 }
@@ -306,8 +311,10 @@ int main(int argc, char** argv) {
     }
     measure(platform::ui::Idiom::Phone, rounds);
     measure(platform::ui::Idiom::Tablet, rounds);
-    // The goal: no line costs the main thread 2 ms, a table's first and every seat's at once included.
-    const bool met = highestLine < 2.0;
-    std::printf("every line under 2 ms of main thread: %s (highest %.3f ms)\n", met ? "yes" : "no", highestLine);
+    // The goal: no step costs the main thread 2 ms, a table's first line, every seat's at once
+    // and the end of a bubble's time that shows the lines waiting included.
+    const bool met = highestLine < 2.0 && highestEnd < 2.0;
+    std::printf("every line and bubble's end under 2 ms of main thread: %s (highest line %.3f ms, end %.3f ms)\n",
+                met ? "yes" : "no", highestLine, highestEnd);
     return met ? 0 : 1;
 }

@@ -190,15 +190,21 @@ enum class Over {
 
 // The free place by the speaker that costs least: its move from where its table wants it,
 // the felt's pictures it covers and the felt's edges it lies across, and what of `over` it
-// covers. None when no place is free.
+// covers. None when no place is free. `lessFailed`: the same place found none where it might
+// lie on one kind fewer (over nothing for pictures, over pictures for cards too); where none
+// of the kind added lies near, it finds none again.
 std::optional<ui::Point> freePlace(ui::Point wanted, ui::Size size, ui::Size window, const BubblePlace::Stand& stand,
-                                   Over over) {
+                                   Over over, bool lessFailed = false) {
     Places places(wanted, size, window, stand);
+    const std::vector<ui::Rect> pictures = places.near(stand.room.pictures);
+    const std::vector<ui::Rect> cards = places.near(stand.room.cards);
+    if (lessFailed && (over == Over::Nothing || (over == Over::Pictures ? pictures : cards).empty()))
+        return std::nullopt;
     std::vector<ui::Rect> clearOf = places.near(stand.room.clearOf);
     std::vector<ui::Rect> rather = places.near(stand.room.rather);
-    for (const ui::Rect& picture : places.near(stand.room.pictures))
+    for (const ui::Rect& picture : pictures)
         (over != Over::Nothing ? rather : clearOf).push_back(picture);
-    for (const ui::Rect& card : places.near(stand.room.cards))
+    for (const ui::Rect& card : cards)
         (over == Over::PicturesCards ? rather : clearOf).push_back(card);
     const ui::Point from = places.wanted();
     const double step = std::max(4.0, window.width / 120);
@@ -223,14 +229,25 @@ std::optional<ui::Point> freePlace(ui::Point wanted, ui::Size size, ui::Size win
     // Row by row, nearest the wanted row first: in each, what it must keep clear of leaves
     // spans of columns free, and each span is walked outward from the column nearest the
     // wanted one, until a place found before costs less than any farther can.
+    // The columns each rectangle takes, ordered once for every row: a row's are those of
+    // the rectangles across it, in the same order.
+    struct Taking {
+        std::pair<double, double> columns;
+        double minY, maxY;
+    };
+    std::vector<Taking> takings;
+    takings.reserve(clearOf.size());
+    for (const ui::Rect& r : clearOf)
+        takings.push_back({{r.minX() - size.width + 0.5, r.maxX() - 0.5}, r.minY(), r.maxY()});
+    std::sort(takings.begin(), takings.end(),
+              [](const Taking& a, const Taking& b) { return a.columns < b.columns; });
     std::vector<std::pair<double, double>> taken;
     for (const double y : places.rows()) {
         if (best && std::abs(y - from.y) >= bestCost) break;
         taken.clear();
-        for (const ui::Rect& r : clearOf)
-            if (std::min(y + size.height, r.maxY()) - std::max(y, r.minY()) > 0.5)
-                taken.emplace_back(r.minX() - size.width + 0.5, r.maxX() - 0.5);
-        std::sort(taken.begin(), taken.end());
+        const double bottom = y + size.height;
+        for (const Taking& taking : takings)
+            if (std::min(bottom, taking.maxY) - std::max(y, taking.minY) > 0.5) taken.push_back(taking.columns);
         double start = places.lowestX();
         const auto span = [&](double a, double b) {
             if (a > b) return;
@@ -290,6 +307,18 @@ constexpr std::pair<int, double> kOneLine[] = {{1, BubblePlace::kTextWidth}};
 
 } // namespace
 
+void BubblePlace::fitting(const std::vector<std::string>& waiting, const CustomLabel& label) {
+    static_assert(std::size(kHoldings) + std::size(kOneLine) == kWays);
+    widths_.use(label.font(), label.emoticons());
+    if (waiting == fittedLines_ && label.font() == fittedFont_ && label.emoticons() == fittedEmoticons_) return;
+    fittedLines_ = waiting;
+    fittedFont_ = label.font();
+    fittedEmoticons_ = label.emoticons();
+    ways_ = {};
+    least_.reset();
+    noPlace_.reset();
+}
+
 ui::Point BubblePlace::home(ui::Point origin) const {
     const bool ours = moved_ && origin.x == at_.x && origin.y == at_.y;
     return ours ? home_ : origin;
@@ -299,27 +328,34 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
                                        const Stand& stand, ui::Size window) {
     if (waiting.empty()) return {};
     label.setNumberOfLines(0);
-    widths_.use(label.font(), label.emoticons());
+    fitting(waiting, label);
     const ui::Point layout = home(bubble.frame().origin);
+    if (noPlace_ && noPlace_->layout == layout && noPlace_->window == window && noPlace_->stand == stand) return {};
+    const auto noPlace = [&] {
+        noPlace_ = NoPlace{stand, layout, window};
+        return Showing{};
+    };
     // Three lines of the widest, then two; where neither finds a place, narrower and taller
     // ways. None shows less of a cut newest line than two lines of the widest, nor cuts a
     // short one. Each way is measured only when the ones before it found no place.
     const std::string& newest = waiting.back();
     const bool shortNewest = platform::characterCount(newest) <= kWholeCharacters;
-    std::optional<size_t> least;
     std::vector<Holding> holdings;
     const std::span<const std::pair<int, double>> ways =
         stand.oneLine ? std::span<const std::pair<int, double>>(kOneLine) : std::span<const std::pair<int, double>>(kHoldings);
     size_t tried = stand.twoLines && !stand.oneLine ? 1 : 0;
     const auto nextHolding = [&]() -> const Holding* {
         while (tried < ways.size()) {
+            Way& way = ways_[stand.oneLine ? std::size(kHoldings) + tried : tried];
             const auto [lines, width] = ways[tried++];
-            Holding holding{BubbleText::fit(waiting, lines, width, widths_)};
+            if (!way.text) way.text = BubbleText::fit(waiting, lines, width, widths_);
+            Holding holding{*way.text};
             if (holding.text.cut && !holdings.empty()) {
-                if (!least) least = BubbleText::fit({newest}, kFewestLines, kTextWidth, widths_).newestShown;
-                if (shortNewest || holding.text.newestShown < *least) continue;
+                if (!least_) least_ = BubbleText::fit({newest}, kFewestLines, kTextWidth, widths_).newestShown;
+                if (shortNewest || holding.text.newestShown < *least_) continue;
             }
-            holding.textSize = widths_.wrapped(holding.text.text, width);
+            if (!way.textSize) way.textSize = widths_.wrapped(holding.text.text, width);
+            holding.textSize = *way.textSize;
             holding.size = {holding.textSize.width + 2 * kInset, std::max(kLowest, holding.textSize.height + kPadding)};
             const bool known = std::any_of(holdings.begin(), holdings.end(), [&](const Holding& other) {
                 return other.text.text == holding.text.text && other.size.width == holding.size.width &&
@@ -358,10 +394,11 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     while (const Holding* holding = nextHolding())
         if (const auto origin = freePlace(wantedFor(holding->size), holding->size, window, stand, Over::Nothing))
             return take(*holding, *origin, true);
-    if (!stand.mustShow) return {};
+    if (!stand.mustShow) return noPlace();
     for (const Over over : {Over::Pictures, Over::PicturesCards})
         for (const Holding& holding : holdings)
-            if (const auto origin = freePlace(wantedFor(holding.size), holding.size, window, stand, over))
+            // Each way found no place before over one kind fewer.
+            if (const auto origin = freePlace(wantedFor(holding.size), holding.size, window, stand, over, true))
                 return take(holding, *origin, over == Over::Pictures);
     // The player's cards in play and the names and buttons round his seat leave it no place
     // by him (his own seat at some tables on the phone): it stands nearest him off them all.
@@ -372,7 +409,7 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
             if (const auto origin = freePlace(wantedFor(holding.size), holding.size, window, near, Over::PicturesCards))
                 return take(holding, *origin, false);
     }
-    if (!stand.coverAnyway) return {};
+    if (!stand.coverAnyway) return noPlace();
     const Holding& smallest = holdings.back();
     return take(smallest, leastCovered(wantedFor(smallest.size), smallest.size, window, stand), false);
 }

@@ -6,7 +6,9 @@
 #include "table/base/BubbleRoom.h"
 #include "table/base/BubbleText.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,8 @@ public:
         // standing at this moment: it holds them in a single line of the widest, the newest's
         // beginning and the mark where more follows (the chat history keeps it whole).
         bool oneLine = false;
+
+        bool operator==(const Stand&) const = default;
     };
     struct Showing {
         // It shows every line waiting (else nothing changed and its lines wait).
@@ -91,14 +95,42 @@ public:
     void hide(platform::ui::View& bubble);
 
 private:
+    // The ways tried, as lines of a width (the first two are the bubble's own sizes), and the
+    // single line of one whose lines waited past their time.
+    static constexpr int kWays = 6;
+    // What one way holds of the lines, and its text's size wrapped, each found when first needed.
+    struct Way {
+        std::optional<BubbleText> text;
+        std::optional<platform::ui::Size> textSize;
+    };
+
     // The layout's place of a bubble now at `origin`.
     platform::ui::Point home(platform::ui::Point origin) const;
+    // Forgets the ways found for other lines or another font.
+    void fitting(const std::vector<std::string>& waiting, const CustomLabel& label);
 
     bool moved_ = false;
     platform::ui::Point home_{}; // the layout's origin
     platform::ui::Point at_{};   // the origin it was moved to
     // The widths of what it measured, kept for the next ways tried and its next turns.
     TextWidths widths_;
+    // The ways found for the lines it was last given, in the font it was last given: lines
+    // waiting for room are laid out again at each other bubble's end, and at one end a bubble
+    // may be laid out a few times (standing, standing again at two lines, standing aside).
+    std::vector<std::string> fittedLines_;
+    platform::ui::Font fittedFont_;
+    EmoticonTable fittedEmoticons_;
+    std::array<Way, kWays> ways_{};
+    // How much of the newest line two lines of the widest hold.
+    std::optional<size_t> least_;
+    // Where those lines last found no place: laid out there again they find none again (a
+    // bubble waiting for room is tried again as others end, and at one moment more than once).
+    struct NoPlace {
+        Stand stand;
+        platform::ui::Point layout;
+        platform::ui::Size window;
+    };
+    std::optional<NoPlace> noPlace_;
 };
 
 } // namespace kavo

@@ -30,6 +30,7 @@ struct Walk {
     std::span<const std::shared_ptr<ui::ImageView>> bubbles;
     std::span<const std::shared_ptr<ui::View>> felt;
     std::span<const ui::View* const> inPlay;
+    BubbleRoom::DrawnTexts* known;
     BubbleRoom room{};
 
     bool isBubble(const ui::View& view) const {
@@ -64,7 +65,7 @@ struct Walk {
                 button->currentBackgroundImage())
                 room.clearOf.push_back(frame);
         } else if (auto* label = dynamic_cast<const ui::Label*>(&view)) {
-            if (!blank(label->text())) room.clearOf.push_back(BubbleRoom::drawnText(*label));
+            if (!blank(label->text())) room.clearOf.push_back(BubbleRoom::drawnText(*label, known));
             return;
         } else if (auto* picture = dynamic_cast<const ui::ImageView*>(&view); picture && picture->image()) {
             const bool carries = frame.width() >= kCarrierWidth && frame.height() >= kCarrierHeight;
@@ -79,7 +80,11 @@ struct Walk {
 
 } // namespace
 
-ui::Rect BubbleRoom::drawnText(const ui::Label& label) {
+ui::Rect BubbleRoom::drawnText(const ui::Label& label, DrawnTexts* known) {
+    if (known) {
+        if (const auto found = known->find(&label); found != known->end()) return found->second;
+        return known->emplace(&label, drawnText(label)).first->second;
+    }
     const std::vector<std::string> lines = label.displayLines();
     const ui::Font font = label.fittedFont();
     const ui::Rect bounds = label.bounds();
@@ -97,8 +102,8 @@ ui::Rect BubbleRoom::drawnText(const ui::Label& label) {
 BubbleRoom BubbleRoom::around(const ui::View& table, const ui::View& bubble,
                               std::span<const std::shared_ptr<ui::ImageView>> bubbles,
                               std::span<const std::shared_ptr<ui::View>> felt,
-                              std::span<const ui::View* const> inPlay) {
-    Walk walk{table, bubble, bubbles, felt, inPlay};
+                              std::span<const ui::View* const> inPlay, DrawnTexts* known) {
+    Walk walk{table, bubble, bubbles, felt, inPlay, known};
     const ui::View* root = &table;
     while (root->superview())
         root = root->superview();

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::ui {
@@ -40,16 +41,24 @@ struct BubbleRoom {
     // one or off it, never across its edge.
     std::vector<platform::ui::Rect> carriers;
 
-    // Where a label draws its text, in window points (a label is often wider than its text).
-    static platform::ui::Rect drawnText(const platform::ui::Label& label);
+    bool operator==(const BubbleRoom&) const = default;
+
+    // Where labels draw their texts, found while nothing but the bubbles changes: finding it
+    // wraps and measures the label's text, which costs more than the rest of the room, and
+    // every bubble taking its place at one moment looks at the same labels.
+    using DrawnTexts = std::unordered_map<const platform::ui::Label*, platform::ui::Rect>;
+
+    // Where a label draws its text, in window points (a label is often wider than its text);
+    // taken from `known` where it was found there, and kept in it.
+    static platform::ui::Rect drawnText(const platform::ui::Label& label, DrawnTexts* known = nullptr);
 
     // The room around `bubble`, one of the table's `bubbles`, on the table's view `table`,
     // whose `felt` pictures a bubble may cover and whose cards `inPlay` the player may act
-    // on now. All in window points.
+    // on now. All in window points. Labels' texts are looked up in `known` and kept there.
     static BubbleRoom around(const platform::ui::View& table, const platform::ui::View& bubble,
                              std::span<const std::shared_ptr<platform::ui::ImageView>> bubbles,
                              std::span<const std::shared_ptr<platform::ui::View>> felt = {},
-                             std::span<const platform::ui::View* const> inPlay = {});
+                             std::span<const platform::ui::View* const> inPlay = {}, DrawnTexts* known = nullptr);
 };
 
 } // namespace kavo

@@ -79,6 +79,7 @@ std::vector<std::string> SeatBubbles::allWaiting() const {
 
 void SeatBubbles::queue(int bubble, const std::string& line, int32_t speaker) {
     if (!valid(bubble)) return;
+    const Still still(*this);
     waiting_[size_t(bubble)].push_back({line, speaker, false, platform::Clock::time()});
     if (!views_[size_t(bubble)]->isHidden()) return;
     if (waitsForRoom(bubble))
@@ -104,6 +105,7 @@ bool SeatBubbles::waitsForRoom(int b) const {
 
 void SeatBubbles::showNext(int b) {
     if (!valid(b)) return;
+    const Still still(*this);
     // What it showed had its time; those that waited for its place stand first.
     hide(b);
     if (!waitsForRoom(b)) showWaiting(b);
@@ -126,6 +128,7 @@ void SeatBubbles::timesUp(std::vector<int> ended, std::vector<int> waited) {
     // first, those that waited their time stand next (longest waiting first), and only then
     // do the others look for room, so that the room goes first to the lines that waited
     // longest.
+    const Still still(*this);
     const double now = platform::Clock::time();
     for (size_t o = 0; o < views_.size(); ++o) {
         if (timers_[o] && timers_[o]->isValid() && timers_[o]->fireDate() <= now) ended.push_back(int(o));
@@ -233,7 +236,7 @@ std::vector<std::vector<ui::Rect>> SeatBubbles::seatMarks() const {
         // A name is read where its text is drawn.
         auto* name = dynamic_cast<const ui::Button*>(seat.name.get());
         if (name && name->window() && name->titleLabel() && !name->currentTitle().empty())
-            seats[s].push_back(BubbleRoom::drawnText(*name->titleLabel()));
+            seats[s].push_back(BubbleRoom::drawnText(*name->titleLabel(), drawnTexts()));
         else if (seat.name && seat.name->window())
             seats[s].push_back(seat.name->convertRect(seat.name->bounds(), nullptr));
     }
@@ -244,7 +247,7 @@ BubbleRoom SeatBubbles::roomOf(int b) const {
     const auto& bubble = views_[size_t(b)];
     std::vector<const ui::View*> inPlay;
     if (inPlay_) inPlay = inPlay_();
-    return BubbleRoom::around(*bubble->superview(), *bubble, views_, layout_.felt, inPlay);
+    return BubbleRoom::around(*bubble->superview(), *bubble, views_, layout_.felt, inPlay, drawnTexts());
 }
 
 bool SeatBubbles::layOut(int b, bool now) {
@@ -375,6 +378,7 @@ void SeatBubbles::giveTurns() {
 }
 
 void SeatBubbles::hide(int b) {
+    const Still still(*this);
     hide(b, true);
 }
 
@@ -416,6 +420,7 @@ void SeatBubbles::seatsChanged() {
 }
 
 void SeatBubbles::keepOffCards() {
+    const Still still(*this);
     for (size_t b = 0; b < views_.size(); ++b) {
         const auto& bubble = views_[b];
         ui::View* table = bubble->superview();

@@ -141,6 +141,23 @@ private:
     void standAside(int bubble);
     std::vector<std::vector<platform::ui::Rect>> seatMarks() const;
 
+    // Held through each call that lays bubbles out: meanwhile nothing but the bubbles changes
+    // on the table, so each label's text is found once (a moment's end lays out several).
+    class Still {
+    public:
+        explicit Still(SeatBubbles& bubbles) : bubbles_(bubbles) { ++bubbles_.still_; }
+        ~Still() {
+            if (--bubbles_.still_ == 0) bubbles_.drawn_.clear();
+        }
+        Still(const Still&) = delete;
+        Still& operator=(const Still&) = delete;
+
+    private:
+        SeatBubbles& bubbles_;
+    };
+    // Where labels' texts are drawn, while a call holds the table still; else none is kept.
+    BubbleRoom::DrawnTexts* drawnTexts() const { return still_ > 0 ? &drawn_ : nullptr; }
+
     Layout layout_;
     std::vector<std::shared_ptr<platform::ui::ImageView>> views_;
     std::vector<std::deque<Line>> waiting_;
@@ -163,6 +180,8 @@ private:
     Later later_;
     Sitter sitter_;
     InPlay inPlay_;
+    int still_ = 0;
+    mutable BubbleRoom::DrawnTexts drawn_;
 };
 
 } // namespace kavo
