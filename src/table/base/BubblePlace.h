@@ -62,8 +62,9 @@ public:
         double margin = 0;
         platform::ui::Point centre{};
         BubbleRoom room{};
-        // Each seat's avatar and name in window points (none where nobody sits), and the seat
-        // whose player speaks in this bubble (-1: the table's own line, which belongs to no seat).
+        // Each seat's avatar and name in window points (none where nobody sits; at the player's
+        // own seat, for his own bubble, his cards in play too), and the seat whose player
+        // speaks in this bubble (-1: the table's own line, which belongs to no seat).
         std::vector<std::vector<platform::ui::Rect>> seats{};
         int speaker = -1;
         // No other bubble is up, or its lines waited their time: the bubble shows now even

@@ -20,7 +20,13 @@ void GameTableView::setUpBubbles(SeatBubbles::Layout layout, int ownBubble, int 
                 if (weak.lock()) action();
             });
         },
-        [this](int seat) { return idAtBubbleSeat(seat); }, [this] { return cardsInPlay(); });
+        [this](int seat) { return idAtBubbleSeat(seat); }, [this] { return cardsInPlay(); },
+        [this] {
+            const auto me = UIController::myInfo();
+            for (int s = 0; me && s < bubbles_.seatCount(); ++s)
+                if (idAtBubbleSeat(s) == me->IDDB()) return s;
+            return -1;
+        });
 }
 
 void GameTableView::showChatWithSeat(int bubble, const std::string& line) {

@@ -25,7 +25,7 @@ constexpr const char* kLetters = "aàáảãạăằắẳẵặâầấẩẫ�
 
 } // namespace
 
-void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter, InPlay inPlay) {
+void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter, InPlay inPlay, OwnSeat ownSeat) {
     stopTimers();
     layout_ = std::move(layout);
     views_ = layout_.views;
@@ -41,6 +41,7 @@ void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter, InPlay inPlay
     later_ = std::move(later);
     sitter_ = std::move(sitter);
     inPlay_ = std::move(inPlay);
+    ownSeat_ = std::move(ownSeat);
     for (const auto& view : views_)
         view->setHidden(true);
     // Opening the font at a size and measuring each letter the first time take some
@@ -225,7 +226,7 @@ void SeatBubbles::showWaiting(int b, bool now) {
     if (now) standAside(b);
 }
 
-std::vector<std::vector<ui::Rect>> SeatBubbles::seatMarks() const {
+std::vector<std::vector<ui::Rect>> SeatBubbles::seatMarks(int speaker, const BubbleRoom& room) const {
     std::vector<std::vector<ui::Rect>> seats(layout_.seats.size());
     for (size_t s = 0; s < layout_.seats.size(); ++s) {
         // An empty seat is nobody's: a bubble by it is taken for no one's.
@@ -240,6 +241,13 @@ std::vector<std::vector<ui::Rect>> SeatBubbles::seatMarks() const {
         else if (seat.name && seat.name->window())
             seats[s].push_back(seat.name->convertRect(seat.name->bounds(), nullptr));
     }
+    // While the player's own cards are in play his hand is part of his seat for his own bubble:
+    // a bubble right above the hand he is arranging reads as his, where his avatar and name
+    // leave none within reach off his cards, the buttons and the names round them (his seat at
+    // some tables on the phone). The other seats' bubbles keep to the avatars and names.
+    if (speaker >= 0 && size_t(speaker) < seats.size() && !seats[size_t(speaker)].empty() && ownSeat_ &&
+        ownSeat_() == speaker)
+        seats[size_t(speaker)].insert(seats[size_t(speaker)].end(), room.inPlay.begin(), room.inPlay.end());
     return seats;
 }
 
@@ -269,7 +277,7 @@ bool SeatBubbles::layOut(int b, bool now) {
     }
     BubblePlace::Stand stand{look.anchor, layout_.margin, layout_.centre, roomOf(b)};
     if (look.seat >= 0) {
-        stand.seats = seatMarks();
+        stand.seats = seatMarks(look.seat, stand.room);
         stand.speaker = look.seat;
     }
     const std::vector<ui::Rect> others = stand.room.bubbles;

@@ -65,6 +65,8 @@ public:
     using Sitter = std::function<int32_t(int seat)>;
     // The player's own cards he may act on now.
     using InPlay = std::function<std::vector<const platform::ui::View*>()>;
+    // The seat the player himself sits at (-1 where he sits at none).
+    using OwnSeat = std::function<int()>;
 
     SeatBubbles() = default;
     SeatBubbles(const SeatBubbles&) = delete;
@@ -72,7 +74,7 @@ public:
     ~SeatBubbles() { stopTimers(); }
 
     // The table's bubbles, each hidden.
-    void setUp(Layout layout, Later later, Sitter sitter, InPlay inPlay = {});
+    void setUp(Layout layout, Later later, Sitter sitter, InPlay inPlay = {}, OwnSeat ownSeat = {});
     // A layout that moved: the right-edge margin and the centre.
     void setStandPoints(double margin, platform::ui::Point centre);
     size_t count() const { return views_.size(); }
@@ -139,7 +141,9 @@ private:
     BubbleRoom roomOf(int bubble) const;
     // The other bubbles the bubble now lies on hide, their lines first to show again.
     void standAside(int bubble);
-    std::vector<std::vector<platform::ui::Rect>> seatMarks() const;
+    // What a player reads each seat by, for a bubble of `speaker`'s (-1: the table's own line):
+    // its avatar and name, and at the player's own seat, his cards in play while he speaks.
+    std::vector<std::vector<platform::ui::Rect>> seatMarks(int speaker, const BubbleRoom& room) const;
 
     // Held through each call that lays bubbles out: meanwhile nothing but the bubbles changes
     // on the table, so each label's text is found once (a moment's end lays out several).
@@ -182,6 +186,7 @@ private:
     InPlay inPlay_;
     int still_ = 0;
     mutable BubbleRoom::DrawnTexts drawn_;
+    OwnSeat ownSeat_;
 };
 
 } // namespace kavo

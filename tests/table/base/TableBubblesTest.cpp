@@ -240,6 +240,18 @@ protected:
         return marks;
     }
 
+    // What a player reads his own bubble by: his seat's marks, and while my cards are in play,
+    // they too at my seat.
+    std::vector<std::pair<std::string, ui::Rect>> ownMarksOf(int s) const {
+        auto marks = marksOf(s);
+        const auto me = speakers_.find(kMe);
+        if (marks.empty() || me == speakers_.end() || me->second != s) return marks;
+        for (const std::string& card : inPlay_)
+            if (const ui::View* view = findView(*table_->view(), card); view && view->isVisibleOnScreen())
+                marks.emplace_back("card in play", inWindow(*view));
+        return marks;
+    }
+
     static const CustomLabel* textOf(const ui::View& bubble) {
         const CustomLabel* label = nullptr;
         for (const auto& child : bubble.subviews())
@@ -359,12 +371,9 @@ protected:
             const std::string who = s == kOwn ? "the table's bubble" : "seat " + std::to_string(s) + "'s bubble";
             if (!screen.contains(place)) faults.push_back(who + " runs out of the window");
             // Read as its speaker's: his avatar or name adjoins it, every other player's lies
-            // clearly farther.
-            // My own seat at Mau Binh on the phone, while I arrange: my thirteen cards, my name,
-            // the chat and gift buttons and the next seat's name leave no place within the
-            // margins; my bubble stands off them all, as near me as it can.
-            const bool crowded = s == speakers_[kMe] && inPlay_.size() > 1 && GetParam().type == 16;
-            if (const auto own = marksOf(s); s != kOwn && !own.empty() && !crowded) {
+            // clearly farther. While my cards are in play my hand is part of my seat: a bubble
+            // right above it reads as mine.
+            if (const auto own = ownMarksOf(s); s != kOwn && !own.empty()) {
                 double nearest = HUGE_VAL;
                 for (const auto& [what, mark] : own)
                     nearest = std::min(nearest, distance(place, mark));
