@@ -88,6 +88,8 @@ TEST_F(SNInstallTest, AQueryErrorStoresNothingAndSpendsTheProcessesChance) {
     platform::AdvertisingId::setIdentifierForTesting("ADV-1");
     network_.answerGraph("/123", R"({"error":{"code":1}})", 500);
     announce(1);
+    // The error has reached the announcement before it is seen to store nothing.
+    EXPECT_TRUE(answersHandled());
     EXPECT_TRUE(nothingMoreComes(1, true));
     EXPECT_EQ(http_.requests().size(), 1u);
     EXPECT_TRUE(storedDate().isNull());

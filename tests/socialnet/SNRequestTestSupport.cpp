@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/HttpClient.h"
 #include "platform/foundation/Url.h"
 #include "platform/runtime/RunLoop.h"
 #include "sdk/socialnet/SNDataDiskCache.h"
@@ -43,7 +44,19 @@ void RequestFixture::TearDown() {
     SNLogger::resetClassStateForTesting();
     platform::Bundle::main().setMainPath(previousBundle_);
     http_.reset(); // closes a connection a test left held: its request ends before the next test
+    // Its completion runs here, before the main loop's reset drops it: a request's connection
+    // keeps itself until its completion has run, and one whose completion was dropped is never
+    // freed (a test whose answer was still held back at its end leaked it).
+    EXPECT_TRUE(answersHandled()) << platform::HttpClient::requestsUnderway() << " requests still underway";
     SessionFixture::TearDown();
+}
+
+bool RequestFixture::answersHandled() {
+    const bool answered =
+        platform::RunLoop::main().runUntil([] { return platform::HttpClient::requestsUnderway() == 0; }, 30);
+    // The last completion is posted just before its request stops counting.
+    platform::RunLoop::main().runPending();
+    return answered;
 }
 
 std::shared_ptr<SNSession> RequestFixture::openSession(const std::string& token, bool dueForExtension, int loginType) {

@@ -29,6 +29,9 @@ protected:
     std::shared_ptr<SNSession> openSession(const std::string& token = "TOKEN-1", bool dueForExtension = false,
                                            int loginType = 2);
     SNRequest::CompletionHandler recordInto(std::vector<Outcome>& outcomes);
+    // Runs the main loop until every request started has its answer or failure and its
+    // completion has run (real time, 30 s at most).
+    [[nodiscard]] bool answersHandled();
     // Runs the main loop until the count of outcomes is reached (real time, 10 s at most).
     [[nodiscard]] bool waitFor(const std::vector<Outcome>& outcomes, size_t count);
     // Sends the paths as one connection (a batch for more than one) and waits for every handler.
