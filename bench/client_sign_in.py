@@ -15,15 +15,19 @@ lines), and over the same stretch the CPU time of the main and reader threads an
 and the stored mailbox's read ahead ("kavo-readahead", whose work mostly comes before the tap) up
 to the grid.
 
-    xvfb-run -a bench/client_sign_in.py [--runs N] [--mails COUNT] [--moved] [--headless] [--client PATH]...
+    xvfb-run -a bench/client_sign_in.py [--runs N] [--mails COUNT] [--moved] [--headless] [--mappings] [--client PATH]...
 
 --moved: the stub listens on other ports than the stored ones, so the sign-in stores the
 server anew (a write of the defaults during the sign-in). Without a display, or with
 --headless, the client runs headless. --client: another build of kavo-online (an older one);
 given more than once, the builds take turns run by run, so that a load of the machine falls on
-them alike, and each one's figures are printed beside the others'.
+them alike, and each one's figures are printed beside the others'. --mappings: also says where
+the memory lies: the resident memory settled of each mapping (the program's code, its read-only
+data and its data apiece, each library, the heap, the threads' stacks, other anonymous memory),
+and the anonymous and file-backed parts at the highest resident memory seen (read every few
+milliseconds from another thread, which costs a core's share: the times are not for comparing then).
 """
-import argparse, os, re, shutil, socket, statistics, subprocess, sys, tempfile, time
+import argparse, os, re, shutil, socket, statistics, subprocess, sys, tempfile, threading, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "bench")
@@ -41,12 +45,15 @@ tap text=Kavo Local
 screen GameView 15
 wait text=%d 15
 sleep 2.5
-sleep 0.01
+sleep %.2f
 """
 
 
 # The script's pause before the server's tap, in which the main thread's time is read.
 PAUSE = 0.05
+# The script's last pause, in which the settled memory is read before the client quits: a
+# short one, or one in which the mappings can be read whole too.
+SETTLED, SETTLED_MAPPINGS = 0.01, 1.0
 
 
 def free_port():
@@ -115,14 +122,77 @@ def resident_mb(pid, field="VmRSS"):
     return None
 
 
-def run_client(bundle, data, script, window, client=CLIENT):
+def mapping_kb(pid):
+    """The resident kilobytes of the process's memory by what holds them: the program's own
+    mappings by their permissions (code, read-only data, data), each library by its file, the
+    heap, the threads' stacks (anonymous, right after their guard page), the allocator's other
+    arenas (anonymous, at a multiple of 64 MB, the rest of their reserve after them) and the
+    other anonymous memory."""
+    program = os.path.realpath("/proc/%d/exe" % pid)
+    mappings = []  # [start, end, permissions, path, resident kB]
+    with open("/proc/%d/smaps" % pid) as f:
+        for line in f:
+            fields = line.split()
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                first, last = (int(a, 16) for a in fields[0].split("-"))
+                mappings.append([first, last, fields[1], " ".join(fields[5:]), 0])
+            elif fields[0] == "Rss:":
+                mappings[-1][4] = int(fields[1])
+    held = {}
+    for i, (first, last, perms, path, kb) in enumerate(mappings):
+        before = mappings[i - 1] if i > 0 else None
+        after = mappings[i + 1] if i + 1 < len(mappings) else None
+        if path == program:
+            name = "program %s" % perms
+        elif path.startswith("/"):
+            name = os.path.basename(path)
+        elif path:
+            name = path
+        elif before and before[2] == "---p" and not before[3] and before[1] == first and before[1] - before[0] <= 65536:
+            name = "thread stacks"
+        elif after and after[2] == "---p" and not after[3] and after[0] == last and first % (64 << 20) == 0:
+            name = "allocator's arenas"
+        else:
+            name = "anonymous %s" % perms
+        held[name] = held.get(name, 0) + kb
+    return held
+
+
+class PeakSplit:
+    """Reads the process's resident memory every few milliseconds while it runs, and keeps the
+    anonymous and file-backed parts of the highest reading."""
+
+    def __init__(self, pid):
+        self.pid, self.highest, self.split = pid, 0, (0.0, 0.0)
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self.watch, daemon=True)
+        self.thread.start()
+
+    def watch(self):
+        while not self.done.wait(0.002):
+            try:
+                with open("/proc/%d/status" % self.pid) as f:
+                    status = dict(line.split(":", 1) for line in f if ":" in line)
+            except OSError:
+                return  # the process ended
+            kb = lambda field: int(status.get(field, "0 kB").split()[0])
+            if kb("VmRSS") > self.highest:
+                self.highest, self.split = kb("VmRSS"), (kb("RssAnon") / 1024, kb("RssFile") / 1024)
+
+    def stop(self):
+        self.done.set()
+        self.thread.join()
+        return self.highest / 1024, self.split
+
+
+def run_client(bundle, data, script, window, client=CLIENT, mappings=False):
     command = ["stdbuf", "-oL", "/usr/bin/time", "-f", "PEAK %M", client, "--bundle", bundle, "--data-dir", data,
                "--drive", script]
     if not window:
         command.insert(6, "--headless")
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     pid = tap = main = peak = wall = tapped = grid = settled = anonymous = files = None
-    threads_at_tap = threads = None
+    threads_at_tap = threads = held = watcher = None
     passed = False
     for line in child.stdout:
         if pid is None and line.startswith("> "):
@@ -130,6 +200,8 @@ def run_client(bundle, data, script, window, client=CLIENT):
             # lines that follow are read as they come.
             pid = int(subprocess.run(["pgrep", "-n", "-P", str(child.pid)],
                                      capture_output=True, text=True).stdout.split()[0])
+            if mappings:
+                watcher = PeakSplit(pid)
         if line.startswith("> sleep %.2f" % PAUSE):
             # Read during the short pause before the tap, so that the tap's own work counts,
             # as the launch benchmark counts it; the pause itself is not counted.
@@ -148,19 +220,42 @@ def run_client(bundle, data, script, window, client=CLIENT):
                 # ended before the sign-in reply.
                 "read-ahead": sum(ms for name, ms in at_grid.values() if name == "kavo-readahead"),
             }
-        elif line.startswith("> sleep 0.01") and grid is not None:
+        elif line.startswith("> sleep %.2f" % (SETTLED_MAPPINGS if mappings else SETTLED)) and grid is not None:
             settled = resident_mb(pid)
             anonymous, files = resident_mb(pid, "RssAnon"), resident_mb(pid, "RssFile")
+            if mappings:
+                held = mapping_kb(pid)
         elif line.startswith("PEAK"):
             peak = int(line.split()[1]) / 1024
         passed = passed or "script passed" in line
     child.wait()
+    where = None
+    if watcher:
+        highest, split = watcher.stop()
+        where = {"held": held, "highest": highest, "anonymous": split[0], "files": split[1]}
     return passed, {"peak": peak, "grid": grid, "settled": settled, "anonymous": anonymous, "files": files}, main, wall, \
-        threads
+        threads, where
 
 
 def spread(values, unit):
     return "%.1f (%.1f-%.1f) %s" % (statistics.median(values), min(values), max(values), unit)
+
+
+def print_mappings(clients, figures):
+    """The medians of the highest resident memory seen and its split, then of each mapping's
+    resident memory settled, a column a build (the first build's minus each other's last)."""
+    median = lambda values: statistics.median(values) if values else 0.0
+    print("where the memory lies, medians in MB, a column a build%s:" %
+          ("" if len(clients) == 1 else " (then the first's minus each other's)"))
+    rows = [("highest seen", lambda w: w["highest"]), ("  anonymous at it", lambda w: w["anonymous"]),
+            ("  files at it", lambda w: w["files"])]
+    names = sorted({name for f in figures for w in f["where"] for name in w["held"]})
+    rows += [("settled " + name, lambda w, name=name: w["held"].get(name, 0) / 1024) for name in names]
+    for label, value in rows:
+        columns = [median([value(w) for w in f["where"]]) for f in figures]
+        if max(columns) < 0.05 and label.startswith("settled"):
+            continue
+        print("  %-40s %s" % (label, " ".join("%8.2f" % c for c in columns + [columns[0] - c for c in columns[1:]])))
 
 
 def main():
@@ -169,6 +264,7 @@ def main():
     options.add_argument("--mails", type=int, default=100000)
     options.add_argument("--moved", action="store_true")
     options.add_argument("--headless", action="store_true")
+    options.add_argument("--mappings", action="store_true")
     options.add_argument("--client", action="append")
     args = options.parse_args()
     window = not args.headless and bool(os.environ.get("DISPLAY"))
@@ -179,7 +275,7 @@ def main():
         script, first_script = os.path.join(work, "sign-in.drive"), os.path.join(work, "first-sign-in.drive")
         for path, listed in ((script, args.mails + 3), (first_script, 3)):
             with open(path, "w") as f:
-                f.write(SIGN_IN % (PAUSE, listed))
+                f.write(SIGN_IN % (PAUSE, listed, SETTLED_MAPPINGS if args.mappings else SETTLED))
         stored_port = free_port()
         port = free_port() if args.moved else stored_port
         bundles = {}
@@ -200,15 +296,16 @@ def main():
             sys.exit("the first sign-in failed")
         subprocess.run([BENCH, "--store-mails", prepared, key.group(1), str(args.mails)], check=True)
         clients = args.client or [CLIENT]
-        figures = [{"peak": [], "grid": [], "settled": [], "anonymous": [], "files": [], "main": [], "wall": [], "cpu": {}}
-                   for _ in clients]
+        figures = [{"peak": [], "grid": [], "settled": [], "anonymous": [], "files": [], "main": [], "wall": [], "cpu": {},
+                    "where": []} for _ in clients]
         for run in range(args.runs):
             for which, client in enumerate(clients):
                 data = os.path.join(work, "run")
                 shutil.rmtree(data, ignore_errors=True)
                 shutil.copytree(prepared, data)
                 stub = start_stub(port, state)
-                passed, memory, main, wall, threads = run_client(bundles[port], data, script, window, client)
+                passed, memory, main, wall, threads, where = run_client(bundles[port], data, script, window, client,
+                                                                        args.mappings)
                 stub.terminate()
                 stub.wait()
                 if not passed or None in memory.values() or main is None:
@@ -225,6 +322,8 @@ def main():
                 f["wall"].append(wall)
                 for what, ms in threads.items():
                     f["cpu"].setdefault(what, []).append(ms)
+                if where:
+                    f["where"].append(where)
         for client, f in zip(clients, figures):
             if len(clients) > 1:
                 print("%s:" % client)
@@ -236,6 +335,8 @@ def main():
             print("CPU from the server's tap to the grid: %s; the read ahead's own, to the grid: %s" %
                   (", ".join("%s %s" % (what, spread(f["cpu"][what], "ms")) for what in ("main+reader", "all threads")),
                    spread(f["cpu"]["read-ahead"], "ms")))
+        if args.mappings:
+            print_mappings(clients, figures)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
