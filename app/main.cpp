@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowHost.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/runtime/WatchedStates.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -210,6 +211,8 @@ int main(int argc, char** argv) {
     // First of all, so a stop request that comes while the client starts is not lost.
     StopSignals stopSignals;
     stopSignals.start();
+    // The states a test program checks after each test are not checked here: none is kept.
+    platform::WatchedStates::checkNothing();
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::cerr << kUsage;

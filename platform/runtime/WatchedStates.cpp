@@ -29,6 +29,7 @@ struct Registry {
     std::vector<Watched> states;
     std::vector<Work> work;
     bool tellAsMade = false;
+    bool checked = true;
     std::set<long> keptThreads;
 };
 
@@ -45,14 +46,28 @@ bool WatchedStates::watch(std::string name, Describe describe) {
     bool tell = false;
     {
         std::lock_guard lock(r.mutex);
+        if (!r.checked) return true;
         tell = r.tellAsMade;
     }
     // Told outside the lock: the description may make another state, which registers.
     std::optional<std::string> asMade;
     if (tell) asMade = describe();
     std::lock_guard lock(r.mutex);
-    r.states.push_back({std::move(name), std::move(describe), std::move(asMade)});
+    if (r.checked) r.states.push_back({std::move(name), std::move(describe), std::move(asMade)});
     return true;
+}
+
+void WatchedStates::checkNothing() {
+    auto& r = registry();
+    Registry letGo;
+    {
+        std::lock_guard lock(r.mutex);
+        r.checked = false;
+        std::swap(letGo.states, r.states);
+        std::swap(letGo.work, r.work);
+        std::swap(letGo.keptThreads, r.keptThreads);
+    }
+    // What was let go is freed as letGo ends, outside the lock.
 }
 
 void WatchedStates::tellAsMade() {
@@ -79,14 +94,14 @@ std::vector<WatchedStates::Text> WatchedStates::look() {
 bool WatchedStates::settleFirst(std::string name, std::function<bool()> atRest) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
-    r.work.push_back({std::move(name), std::move(atRest)});
+    if (r.checked) r.work.push_back({std::move(name), std::move(atRest)});
     return true;
 }
 
 void WatchedStates::threadKeptForTheRun() {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
-    r.keptThreads.insert(long(gettid()));
+    if (r.checked) r.keptThreads.insert(long(gettid()));
 }
 
 bool WatchedStates::keptForTheRun(long threadId) {

@@ -50,6 +50,13 @@ public:
     static void threadKeptForTheRun();
     static bool keptForTheRun(long threadId);
 
+    // The program checks nothing after tests (the client itself): what registered is let go,
+    // and from now on nothing registers and no thread is kept, so that a player's process holds
+    // no description of its states, and a thread that otherwise never allocates (the audio
+    // library's) does not allocate to say it lives for the run, which gave it an allocator
+    // arena of its own. Call it on the main thread as the program starts.
+    static void checkNothing();
+
     // Waits until every registered work is at rest, at most `bound` real seconds, the wait gate
     // open (a server held back answers while it waits); the names of those still under way.
     static std::vector<std::string> settle(double bound);
