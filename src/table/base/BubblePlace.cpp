@@ -20,8 +20,10 @@ namespace {
 
 // The bubble's picture points down at its seat: the text stands a little above the middle.
 constexpr double kTail = 4;
-// Above and below the text, together.
+// Above and below the text, together; a bubble in the smaller type keeps less, so that its
+// two lines stand as low as one line of its own type.
 constexpr double kPadding = 20;
+constexpr double kSmallerPadding = 12;
 // A bubble moves a point further rather than cover 100 more square points of the felt's
 // pictures, and 40 points rather than lie across the edge of the felt or the board.
 constexpr double kAreaPerPoint = 100;
@@ -297,22 +299,28 @@ struct Holding {
     BubbleText text;
     ui::Size textSize{};
     ui::Size size{};
+    bool smaller = false; // in the smaller type
 };
 
 // The ways tried, as lines of a width: the first two are the bubble's own sizes.
 constexpr std::pair<int, double> kHoldings[] = {
     {3, BubblePlace::kTextWidth}, {2, BubblePlace::kTextWidth}, {3, 200}, {4, 160}, {5, 130}};
-// The one way of a bubble whose lines waited past their time and found no place at two lines.
-constexpr std::pair<int, double> kOneLine[] = {{1, BubblePlace::kTextWidth}};
+// The ways of a bubble whose lines waited past their time and found no place at two lines, in
+// the smaller type: two lines, the widest first (a gap may be a little narrower than it).
+constexpr std::pair<int, double> kSmaller[] = {{2, BubblePlace::kTextWidth}, {2, 230}, {2, 200}};
 
 } // namespace
 
 void BubblePlace::fitting(const std::vector<std::string>& waiting, const CustomLabel& label) {
-    static_assert(std::size(kHoldings) + std::size(kOneLine) == kWays);
-    widths_.use(label.font(), label.emoticons());
-    if (waiting == fittedLines_ && label.font() == fittedFont_ && label.emoticons() == fittedEmoticons_) return;
+    static_assert(std::size(kHoldings) + std::size(kSmaller) == kWays);
+    // The label shows the smaller type only where this place set it.
+    if (!own_ || label.font() != smallerFont_) own_ = label.font();
+    smallerFont_ = own_->withSize(std::min(own_->size(), kSmallerText));
+    widths_.use(*own_, label.emoticons());
+    smallerWidths_.use(smallerFont_, label.emoticons());
+    if (waiting == fittedLines_ && *own_ == fittedFont_ && label.emoticons() == fittedEmoticons_) return;
     fittedLines_ = waiting;
-    fittedFont_ = label.font();
+    fittedFont_ = *own_;
     fittedEmoticons_ = label.emoticons();
     ways_ = {};
     least_.reset();
@@ -342,21 +350,24 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     const bool shortNewest = platform::characterCount(newest) <= kWholeCharacters;
     std::vector<Holding> holdings;
     const std::span<const std::pair<int, double>> ways =
-        stand.oneLine ? std::span<const std::pair<int, double>>(kOneLine) : std::span<const std::pair<int, double>>(kHoldings);
-    size_t tried = stand.twoLines && !stand.oneLine ? 1 : 0;
+        stand.smaller ? std::span<const std::pair<int, double>>(kSmaller) : std::span<const std::pair<int, double>>(kHoldings);
+    size_t tried = stand.twoLines && !stand.smaller ? 1 : 0;
+    const TextWidths& widths = stand.smaller ? smallerWidths_ : widths_;
     const auto nextHolding = [&]() -> const Holding* {
         while (tried < ways.size()) {
-            Way& way = ways_[stand.oneLine ? std::size(kHoldings) + tried : tried];
+            Way& way = ways_[stand.smaller ? std::size(kHoldings) + tried : tried];
             const auto [lines, width] = ways[tried++];
-            if (!way.text) way.text = BubbleText::fit(waiting, lines, width, widths_);
+            if (!way.text) way.text = BubbleText::fit(waiting, lines, width, widths);
             Holding holding{*way.text};
+            holding.smaller = stand.smaller;
             if (holding.text.cut && !holdings.empty()) {
                 if (!least_) least_ = BubbleText::fit({newest}, kFewestLines, kTextWidth, widths_).newestShown;
                 if (shortNewest || holding.text.newestShown < *least_) continue;
             }
-            if (!way.textSize) way.textSize = widths_.wrapped(holding.text.text, width);
+            if (!way.textSize) way.textSize = widths.wrapped(holding.text.text, width);
             holding.textSize = *way.textSize;
-            holding.size = {holding.textSize.width + 2 * kInset, std::max(kLowest, holding.textSize.height + kPadding)};
+            holding.size = {holding.textSize.width + 2 * kInset,
+                            std::max(kLowest, holding.textSize.height + (stand.smaller ? kSmallerPadding : kPadding))};
             const bool known = std::any_of(holdings.begin(), holdings.end(), [&](const Holding& other) {
                 return other.text.text == holding.text.text && other.size.width == holding.size.width &&
                        other.size.height == holding.size.height;
@@ -383,6 +394,7 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
         home_ = layout;
         at_ = origin;
         bubble.setFrame({origin.x, origin.y, holding.size.width, holding.size.height});
+        label.setFont(holding.smaller ? smallerFont_ : *own_);
         label.setText(holding.text.text);
         label.setFrame({kInset, (holding.size.height - kTail - holding.textSize.height) / 2, holding.textSize.width,
                         holding.textSize.height});

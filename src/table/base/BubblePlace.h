@@ -31,9 +31,10 @@ class CustomLabel;
 // place: it holds every line waiting, joined by ", " (BubbleText: the newest whole, the
 // older cut where all do not fit); a newest line longer than it holds shows its beginning
 // and the mark that more follows. It never holds less of the newest: a line of up to 50
-// characters always shows whole, a longer one at least what two lines hold, but for a
-// bubble whose lines waited their time and found no place even at two lines, which holds
-// them in one line rather than wait any longer (`Stand::oneLine`). Where no such
+// characters always shows whole, a longer one at least what two lines hold; a bubble whose
+// lines waited their time and found no place even at two lines holds them in two lines of a
+// smaller type, as low as one line of its own, rather than wait any longer
+// (`Stand::smaller`). Where no such
 // place is free it shows nothing and its lines wait, unless it must show now (no other
 // bubble is up to wait for, or its lines waited a bubble's time): then it stands by its
 // speaker over the table's pictures, else over cards (never the player's own cards he may
@@ -51,6 +52,9 @@ public:
     static constexpr size_t kWholeCharacters = BubbleText::kWholeCharacters;
     static constexpr double kAdjoin = 30;
     static constexpr double kApart = 20;
+    // The smaller type of a bubble that waited its time for room: the size of the table's
+    // names, which a player reads the seats by.
+    static constexpr double kSmallerText = 11;
 
     enum class Anchor {
         Origin,    // the layout's place: the bubble grows right and down from it
@@ -75,9 +79,10 @@ public:
         // It holds its lines in two lines at most, or narrower ways, to leave room to others.
         bool twoLines = false;
         // Its lines waited their time for room and two lines leave it none beside the others
-        // standing at this moment: it holds them in a single line of the widest, the newest's
-        // beginning and the mark where more follows (the chat history keeps it whole).
-        bool oneLine = false;
+        // standing at this moment: it holds them in two lines of the widest in the smaller
+        // type, in a bubble no lower than one line of its own type would be (the newest whole
+        // where it is short, as at two lines; the chat history keeps every line whole).
+        bool smaller = false;
 
         bool operator==(const Stand&) const = default;
     };
@@ -97,8 +102,8 @@ public:
 
 private:
     // The ways tried, as lines of a width (the first two are the bubble's own sizes), and the
-    // single line of one whose lines waited past their time.
-    static constexpr int kWays = 6;
+    // two lines in the smaller type of one whose lines waited past their time.
+    static constexpr int kWays = 8;
     // What one way holds of the lines, and its text's size wrapped, each found when first needed.
     struct Way {
         std::optional<BubbleText> text;
@@ -113,8 +118,12 @@ private:
     bool moved_ = false;
     platform::ui::Point home_{}; // the layout's origin
     platform::ui::Point at_{};   // the origin it was moved to
-    // The widths of what it measured, kept for the next ways tried and its next turns.
-    TextWidths widths_;
+    // The type its table gave its label, which it shows in but where it holds its lines in
+    // the smaller type.
+    std::optional<platform::ui::Font> own_;
+    platform::ui::Font smallerFont_;
+    // The widths of what it measured in each, kept for the next ways tried and its next turns.
+    TextWidths widths_, smallerWidths_;
     // The ways found for the lines it was last given, in the font it was last given: lines
     // waiting for room are laid out again at each other bubble's end, and at one end a bubble
     // may be laid out a few times (standing, standing again at two lines, standing aside).

@@ -30,13 +30,13 @@ std::string beginning(const std::string& text, size_t characters) {
     return start;
 }
 
-// The longest beginning of `line` that fits with the mark, after `before`.
-std::string longestBeginning(const std::string& line, const Measure& measure, const std::string& before = {}) {
+// The longest beginning of `line` that fits with the mark.
+std::string longestBeginning(const std::string& line, const Measure& measure) {
     const size_t most = std::min(platform::characterCount(line), measure.mostCharacters());
     size_t low = 0, high = most;
     while (low < high) {
         const size_t middle = (low + high + 1) / 2;
-        if (measure.holds(before + beginning(line, middle) + BubbleText::kMore))
+        if (measure.holds(beginning(line, middle) + BubbleText::kMore))
             low = middle;
         else
             high = middle - 1;
@@ -65,18 +65,14 @@ BubbleText BubbleText::fit(const std::vector<std::string>& waiting, int lines, d
         return fitted;
     }
     // The newest whole where it fits and leaves the older lines a line, or is short; else
-    // its beginning. In a single line the older lines keep their first characters before it.
+    // its beginning.
     const bool older = waiting.size() > 1;
-    std::string olderLeast;
-    for (size_t i = 0; lines == 1 && i + 1 < waiting.size(); ++i)
-        olderLeast += (platform::characterCount(waiting[i]) <= 1 ? waiting[i] : beginning(waiting[i], 1) + kMore) + ", ";
     const Measure forNewest{widths, older && lines > 1 ? lines - 1 : lines, width};
-    const bool whole = olderLeast.empty() ? forNewest.holds(newest) || (platform::characterCount(newest) <= kWholeCharacters &&
-                                                                       measure.holds(newest))
-                                          : measure.holds(olderLeast + newest);
+    const bool whole = forNewest.holds(newest) ||
+                       (platform::characterCount(newest) <= kWholeCharacters && measure.holds(newest));
     std::string last = newest;
     if (!whole) {
-        last = longestBeginning(newest, forNewest, olderLeast);
+        last = longestBeginning(newest, forNewest);
         fitted.cut = true;
         fitted.newestShown = platform::characterCount(last) - platform::characterCount(kMore);
     }

@@ -28,8 +28,7 @@ struct BubbleText {
     // `lines` lines of `width` points hold them: all whole where they fit; else the newest
     // whole (where it is short or leaves the older lines a line; else its longest beginning
     // that does) and each older one cut to the same number of characters with the mark,
-    // as many as fit and never less than its first (in a single line, the newest only what
-    // the older lines' first characters leave). So a line waits at most one bubble's
+    // as many as fit and never less than its first. So a line waits at most one bubble's
     // time, however fast they come; the chat history keeps each whole. Where even the first
     // characters do not fit, the text runs onto more lines. It is measured as the bubble's
     // label draws it (emoticon codes of `emoticons` as their pictures).

@@ -46,8 +46,9 @@ void SeatBubbles::setUp(Layout layout, Later later, Sitter sitter, InPlay inPlay
         view->setHidden(true);
     // Opening the font at a size and measuring each letter the first time take some
     // milliseconds, and reading a bubble's picture a fraction of one: the table does them as
-    // it opens, rather than on its first line.
+    // it opens, rather than on its first line (or the first crowded moment's smaller type).
     (void)ui::Font::system(kTextSize).measure(kLetters);
+    (void)ui::Font::system(std::min(kTextSize, BubblePlace::kSmallerText)).measure(kLetters);
     for (const Look& look : layout_.looks)
         (void)Util::getImageWithName(look.picture);
 }
@@ -176,8 +177,8 @@ void SeatBubbles::timesUp(std::vector<int> ended, std::vector<int> waited) {
         twoLines_ = true;
         // Even so one of them has none, and waiting once more would show a line of it more
         // than two bubbles' time after it was said: such as are left without stand first, in
-        // a single line, and the others after them, at two lines where they can, else in one
-        // where their lines too have waited so long.
+        // the smaller type (two lines as low as one), and the others after them, at two lines
+        // where they can, else in the smaller type where their lines too have waited so long.
         std::vector<int> late;
         for (int o : standing)
             if (waitedPastItsTime(o, now)) late.push_back(o);
@@ -188,12 +189,12 @@ void SeatBubbles::timesUp(std::vector<int> ended, std::vector<int> waited) {
             return those;
         };
         if (!stand(standing) && !lateLeft().empty()) {
-            oneLineFirst_ = lateLeft();
+            smallerFirst_ = lateLeft();
             standing = again(standing, left);
-            oneLine_ = late;
+            smaller_ = late;
             stand(standing);
-            oneLine_.clear();
-            oneLineFirst_.clear();
+            smaller_.clear();
+            smallerFirst_.clear();
         }
         twoLines_ = false;
     }
@@ -326,12 +327,12 @@ bool SeatBubbles::layOut(int b, bool now) {
     const auto among = [b](const std::vector<int>& bubbles) {
         return std::find(bubbles.begin(), bubbles.end(), b) != bubbles.end();
     };
-    // One left without a place holds its lines in one line at once, leaving the most room;
-    // the others take two lines where they find a place.
-    stand.oneLine = among(oneLineFirst_);
+    // One left without a place holds its lines in the smaller type at once, leaving the most
+    // room; the others take two lines of their own where they find a place.
+    stand.smaller = among(smallerFirst_);
     BubblePlace::Showing showing = place(stand);
-    if (!showing.shown && !stand.oneLine && among(oneLine_)) {
-        stand.oneLine = true;
+    if (!showing.shown && !stand.smaller && among(smaller_)) {
+        stand.smaller = true;
         showing = place(stand);
     }
     if (!showing.shown) return false;

@@ -26,8 +26,8 @@ namespace kavo {
 // bubble that waited its own time for room stands then anyway, over the table's pictures or
 // cards rather than on a button, a name or the player's cards in play (standing aside the
 // bubbles it lies on), or waits once more; where waiting once more would show a line more
-// than two bubbles' time after it was said, it holds its lines in a single line rather than
-// wait (the newest's beginning and the mark; the chat history keeps it whole). So every line
+// than two bubbles' time after it was said, it holds its lines in two lines of a smaller
+// type, as low as one line of its own, rather than wait. So every line
 // said shows, by its speaker, within two bubbles' time after it was said at any pace. A line
 // belongs to the player who said it: when another sits at his seat (he left), the lines he
 // left waiting go and his bubble hides. The table makes the bubbles' views and owns this;
@@ -174,10 +174,10 @@ private:
     std::vector<bool> stood_;
     // When each bubble began to show what it shows (on the run loop's clock).
     std::vector<double> since_;
-    // The bubbles standing now hold their lines in two lines at most; these in one where two
-    // leave them no place, and those of `oneLineFirst_` in one at once.
+    // The bubbles standing now hold their lines in two lines at most; these in the smaller
+    // type where two leave them no place, and those of `smallerFirst_` in it at once.
     bool twoLines_ = false;
-    std::vector<int> oneLine_, oneLineFirst_;
+    std::vector<int> smaller_, smallerFirst_;
     std::vector<BubblePlace> places_;
     // The bubbles whose lines wait for a free place, in the order they began to wait.
     std::deque<int> turns_;

@@ -54,15 +54,15 @@ constexpr double kApart = 20;
 // A line this long always shows whole; a longer one at least what two lines of this width hold.
 constexpr size_t kWholeCharacters = 50;
 constexpr double kTextWidth = 260;
+// The bubbles' own type; none is smaller than the seats' names, which a player reads them by.
+constexpr double kOwnType = 14;
+constexpr double kSmallestType = 11;
 // How often the test looks at the table: every line is looked for at each look.
 constexpr double kLook = 0.1;
 // Every line said shows, at least its beginning, this soon after it was said, at any pace:
-// a bubble's time behind what its seat showed, and a bubble's time waiting for room. Where
-// the bubbles standing at that moment leave it no place even at two lines, a bubble whose
-// lines waited longer than a bubble's time holds them in a single line rather than wait
-// once more: the floor of a line shown so is its beginning, not two lines. The test also
-// looks at the moment each line's time runs out, on the table's clock; the times the table
-// adds up may round a microsecond's part past it.
+// a bubble's time behind what its seat showed, and a bubble's time waiting for room. The test
+// also looks at the moment each line's time runs out, on the table's clock; the times the
+// table adds up may round a microsecond's part past it.
 constexpr double kSoon = 6.0;
 constexpr double kRounding = 1e-6;
 // The mark a bubble ends a line with when it shows only its beginning.
@@ -420,6 +420,9 @@ protected:
                 faults.push_back(who + " shows no text");
                 continue;
             }
+            if (label->font().size() < kSmallestType)
+                faults.push_back(who + " shows its text in " + std::to_string(label->font().size()) +
+                                 " points, smaller than the seats' names");
             // Drawn whole inside the bubble.
             std::string drawn;
             for (const std::string& line : label->displayLines())
@@ -443,8 +446,7 @@ protected:
     // Marks the lines of seat `s` that its bubble's `label` shows: lines it said one after
     // another, joined by ", ", each whole or its beginning with the mark that more follows; a
     // fault where the newest of them shows less than its bubble holds (a line of 50 characters
-    // or fewer cut, a longer one shorter than two lines, but for a bubble of a single line
-    // whose oldest line was said more than a bubble's time before), or where the table's own
+    // or fewer cut, a longer one shorter than two lines of the own type), or where the table's own
     // words are joined to a player's line.
     bool markSeen(int s, const CustomLabel& label, std::vector<std::string>& faults) {
         const std::string& text = label.text();
@@ -485,14 +487,10 @@ protected:
             const std::string& line = shown.back()->line;
             const std::string start = newestPiece.substr(0, newestPiece.size() - kMore.size());
             const size_t characters = platform::characterCount(line);
-            const BubbleText held = BubbleText::fit({line}, 2, kTextWidth, label.font(), label.emoticons());
+            const BubbleText held =
+                BubbleText::fit({line}, 2, kTextWidth, label.font().withSize(kOwnType), label.emoticons());
             const size_t most = platform::characterCount(held.text) - (held.cut ? 1 : 0);
-            // Its lines waited past a bubble's time for room, and the bubbles standing at
-            // that moment left none at two lines: one line holds their beginnings.
-            const bool late = now() - shown.front()->at > kBubbleTime && label.displayLines().size() == 1;
-            if (late) {
-                // Nothing more than its beginning is owed.
-            } else if (characters <= kWholeCharacters)
+            if (characters <= kWholeCharacters)
                 faults.push_back("a line of " + std::to_string(characters) + " characters shows cut: \"" + text + "\"");
             else if (platform::characterCount(start) + 1 < most)
                 faults.push_back("a line shows only " + std::to_string(platform::characterCount(start)) +
