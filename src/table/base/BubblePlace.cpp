@@ -6,7 +6,9 @@
 #include "table/base/BubbleText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <queue>
@@ -87,7 +89,8 @@ bool handBySpeaker(const BubblePlace::Stand& stand) {
 // what the bubble must keep clear of, since a gap may be only a little wider than it.
 class Places {
 public:
-    Places(ui::Point wanted, ui::Size size, ui::Size window, const BubblePlace::Stand& stand) : size_(size) {
+    Places(ui::Point wanted, ui::Size size, ui::Size window, const BubblePlace::Stand& stand)
+        : stand_(stand), size_(size), step_(std::max(4.0, window.width / 120)) {
         double loX = 0, hiX = std::max(0.0, window.width - size.width);
         double loY = 0, hiY = std::max(0.0, window.height - size.height);
         if (stand.speaker >= 0 && size_t(stand.speaker) < stand.seats.size() &&
@@ -106,33 +109,20 @@ public:
         hiX_ = hiX;
         if (loX > hiX || loY > hiY) return;
         area_ = {loX, loY, hiX - loX + size.width, hiY - loY + size.height};
-        const double step = std::max(4.0, window.width / 120);
-        for (double x = loX; x < hiX; x += step)
-            xs_.push_back(x);
-        for (double y = loY; y < hiY; y += step)
+        for (double y = loY; y < hiY; y += step_)
             ys_.push_back(y);
-        for (double v : {wanted_.x, hiX})
-            xs_.push_back(v);
         for (double v : {wanted_.y, hiY})
             ys_.push_back(v);
-        const auto edges = [&](const std::vector<ui::Rect>& rects) {
-            for (const ui::Rect& r : rects) {
-                if (!r.intersects(area_)) continue;
-                for (double x : {r.maxX(), r.minX() - size.width})
-                    if (x >= loX && x <= hiX) xs_.push_back(x);
-                for (double y : {r.maxY(), r.minY() - size.height})
-                    if (y >= loY && y <= hiY) ys_.push_back(y);
-            }
-        };
-        edges(stand.room.clearOf);
-        edges(stand.room.pictures);
-        edges(stand.room.rather);
-        edges(stand.room.cards);
-        for (const auto& seat : stand.seats)
-            edges(seat);
-        order(xs_, wanted_.x);
+        edges([&](const ui::Rect& r) {
+            for (double y : {r.maxY(), r.minY() - size.height})
+                if (y >= loY && y <= hiY) ys_.push_back(y);
+        });
         order(ys_, wanted_.y);
-        frontier_.push({distance(0, 0), 0, 0});
+        upward_.resize(ys_.size());
+        for (size_t r = 0; r < ys_.size(); ++r)
+            upward_[r] = r;
+        std::sort(upward_.begin(), upward_.end(),
+                  [&](size_t a, size_t b) { return ys_[a] < ys_[b] || (ys_[a] == ys_[b] && a < b); });
     }
 
     // The rectangles of `rects` a bubble in this area may meet.
@@ -145,6 +135,7 @@ public:
 
     // The next place, nearest the wanted one first, and how far it moved; none at the end.
     std::optional<std::pair<double, ui::Point>> next() {
+        if (!walking_) walk();
         if (frontier_.empty() || xs_.empty() || ys_.empty()) return std::nullopt;
         const Step step = frontier_.top();
         frontier_.pop();
@@ -157,6 +148,8 @@ public:
     ui::Point wanted() const { return wanted_; }
     // The rows a bubble's top may stand at, nearest the wanted one first, and the columns' span.
     const std::vector<double>& rows() const { return ys_; }
+    // The rows' indices, the highest row (least y) first.
+    const std::vector<size_t>& upward() const { return upward_; }
     double lowestX() const { return loX_; }
     double highestX() const { return hiX_; }
 
@@ -167,6 +160,39 @@ private:
         bool operator>(const Step& other) const { return distance > other.distance; }
     };
 
+    // Calls `edge` with every rectangle the bubble must keep clear of or may weigh that lies
+    // in the area.
+    template <typename Edge>
+    void edges(const Edge& edge) const {
+        const auto each = [&](const std::vector<ui::Rect>& rects) {
+            for (const ui::Rect& r : rects)
+                if (r.intersects(area_)) edge(r);
+        };
+        each(stand_.room.clearOf);
+        each(stand_.room.pictures);
+        each(stand_.room.rather);
+        each(stand_.room.cards);
+        for (const auto& seat : stand_.seats)
+            each(seat);
+    }
+
+    // The columns, needed only to walk every place (a free place's search takes the spans
+    // of each row instead): found when first walked.
+    void walk() {
+        walking_ = true;
+        if (loX_ > hiX_ || ys_.empty()) return;
+        for (double x = loX_; x < hiX_; x += step_)
+            xs_.push_back(x);
+        for (double v : {wanted_.x, hiX_})
+            xs_.push_back(v);
+        edges([&](const ui::Rect& r) {
+            for (double x : {r.maxX(), r.minX() - size_.width})
+                if (x >= loX_ && x <= hiX_) xs_.push_back(x);
+        });
+        order(xs_, wanted_.x);
+        frontier_.push({distance(0, 0), 0, 0});
+    }
+
     static void order(std::vector<double>& axis, double from) {
         std::sort(axis.begin(), axis.end(),
                   [from](double a, double b) { return std::abs(a - from) < std::abs(b - from); });
@@ -175,11 +201,15 @@ private:
     }
     double distance(size_t x, size_t y) const { return std::hypot(xs_[x] - wanted_.x, ys_[y] - wanted_.y); }
 
+    const BubblePlace::Stand& stand_;
     ui::Size size_;
+    double step_;
     double loX_ = 0, hiX_ = -1;
     ui::Point wanted_{};
     ui::Rect area_{};
     std::vector<double> xs_, ys_;
+    std::vector<size_t> upward_;
+    bool walking_ = false;
     std::priority_queue<Step, std::vector<Step>, std::greater<>> frontier_;
 };
 
@@ -243,13 +273,43 @@ std::optional<ui::Point> freePlace(ui::Point wanted, ui::Size size, ui::Size win
         takings.push_back({{r.minX() - size.width + 0.5, r.maxX() - 0.5}, r.minY(), r.maxY()});
     std::sort(takings.begin(), takings.end(),
               [](const Taking& a, const Taking& b) { return a.columns < b.columns; });
-    std::vector<std::pair<double, double>> taken;
-    for (const double y : places.rows()) {
+    // Which rectangles lie across each row, found for every row at once rather than for
+    // each row and rectangle: a rectangle lies across a run of rows in the order of their y,
+    // from the first whose bubble's bottom passes its top to the last whose top has not
+    // passed its bottom, so its bit flips where the run begins and where it ends, and each
+    // row's set is the flips above it. Bit t of a row's words is takings[t].
+    const std::vector<double>& rows = places.rows();
+    const std::vector<size_t>& upward = places.upward();
+    const size_t words = (takings.size() + 63) / 64;
+    std::vector<uint64_t> crossed(rows.size() * words, 0);
+    {
+        std::vector<uint64_t> flips((upward.size() + 1) * words, 0);
+        for (size_t t = 0; t < takings.size(); ++t) {
+            const Taking& taking = takings[t];
+            if (!(taking.maxY - taking.minY > 0.5)) continue; // too flat to lie across any
+            const auto first = std::partition_point(upward.begin(), upward.end(), [&](size_t r) {
+                return rows[r] + size.height - taking.minY <= 0.5;
+            });
+            const auto end = std::partition_point(first, upward.end(),
+                                                  [&](size_t r) { return taking.maxY - rows[r] > 0.5; });
+            const uint64_t bit = uint64_t{1} << (t % 64);
+            flips[size_t(first - upward.begin()) * words + t / 64] ^= bit;
+            flips[size_t(end - upward.begin()) * words + t / 64] ^= bit;
+        }
+        std::vector<uint64_t> running(words, 0);
+        for (size_t k = 0; k < upward.size(); ++k) {
+            // (A row whose bubble would stand less than half a point tall lies across none.)
+            const double y = rows[upward[k]];
+            const bool tall = y + size.height - y > 0.5;
+            for (size_t w = 0; w < words; ++w) {
+                running[w] ^= flips[k * words + w];
+                crossed[upward[k] * words + w] = tall ? running[w] : 0;
+            }
+        }
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const double y = rows[r];
         if (best && std::abs(y - from.y) >= bestCost) break;
-        taken.clear();
-        const double bottom = y + size.height;
-        for (const Taking& taking : takings)
-            if (std::min(bottom, taking.maxY) - std::max(y, taking.minY) > 0.5) taken.push_back(taking.columns);
         double start = places.lowestX();
         const auto span = [&](double a, double b) {
             if (a > b) return;
@@ -259,12 +319,18 @@ std::optional<ui::Point> freePlace(ui::Point wanted, ui::Size size, ui::Size win
             for (double x = nearest; x >= a && tryAt({x, y}); x = x - step > a || x == a ? x - step : a)
                 ;
         };
-        for (const auto& [a, b] : taken) {
-            if (b < start) continue;
-            span(start, std::min(a, places.highestX()));
-            start = std::max(start, b);
-            if (start > places.highestX()) break;
-        }
+        bool past = false;
+        for (size_t w = 0; w < words && !past; ++w)
+            for (uint64_t bits = crossed[r * words + w]; bits != 0; bits &= bits - 1) {
+                const auto [a, b] = takings[w * 64 + size_t(std::countr_zero(bits))].columns;
+                if (b < start) continue;
+                span(start, std::min(a, places.highestX()));
+                start = std::max(start, b);
+                if (start > places.highestX()) {
+                    past = true;
+                    break;
+                }
+            }
         span(start, places.highestX());
     }
     return best;
