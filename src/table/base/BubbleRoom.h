@@ -3,6 +3,7 @@
 #include "platform/ui/Geometry.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -43,10 +44,30 @@ struct BubbleRoom {
 
     bool operator==(const BubbleRoom&) const = default;
 
-    // Where labels draw their texts, found while nothing but the bubbles changes: finding it
-    // wraps and measures the label's text, which costs more than the rest of the room, and
-    // every bubble taking its place at one moment looks at the same labels.
-    using DrawnTexts = std::unordered_map<const platform::ui::Label*, platform::ui::Rect>;
+    // What is found of the table while nothing but the bubbles changes, as every bubble
+    // taking its place at one moment looks at the same: where labels draw their texts
+    // (finding it wraps and measures the label's text) and the room the table's views other
+    // than the bubbles leave (finding it walks every view of the window).
+    class DrawnTexts {
+    public:
+        void clear() {
+            texts_.clear();
+            still_.reset();
+        }
+
+    private:
+        friend struct BubbleRoom;
+        // The room found without the bubbles, and what it was found for.
+        struct Still {
+            const platform::ui::View* table = nullptr;
+            std::vector<const platform::ui::View*> bubbles, felt, inPlay;
+            // The bubbles' view, where the walk reached it.
+            const platform::ui::View* bubblesParent = nullptr;
+            std::unique_ptr<BubbleRoom> room;
+        };
+        std::unordered_map<const platform::ui::Label*, platform::ui::Rect> texts_;
+        std::optional<Still> still_;
+    };
 
     // Where a label draws its text, in window points (a label is often wider than its text);
     // taken from `known` where it was found there, and kept in it.
