@@ -109,15 +109,7 @@ public:
         hiX_ = hiX;
         if (loX > hiX || loY > hiY) return;
         area_ = {loX, loY, hiX - loX + size.width, hiY - loY + size.height};
-        for (double y = loY; y < hiY; y += step_)
-            ys_.push_back(y);
-        for (double v : {wanted_.y, hiY})
-            ys_.push_back(v);
-        edges([&](const ui::Rect& r) {
-            for (double y : {r.maxY(), r.minY() - size.height})
-                if (y >= loY && y <= hiY) ys_.push_back(y);
-        });
-        order(ys_, wanted_.y);
+        ys_ = axis(loY, hiY, wanted_.y, size.height, &ui::Rect::minY, &ui::Rect::maxY);
         upward_.resize(ys_.size());
         for (size_t r = 0; r < ys_.size(); ++r)
             upward_[r] = r;
@@ -181,16 +173,26 @@ private:
     void walk() {
         walking_ = true;
         if (loX_ > hiX_ || ys_.empty()) return;
-        for (double x = loX_; x < hiX_; x += step_)
-            xs_.push_back(x);
-        for (double v : {wanted_.x, hiX_})
-            xs_.push_back(v);
-        edges([&](const ui::Rect& r) {
-            for (double x : {r.maxX(), r.minX() - size_.width})
-                if (x >= loX_ && x <= hiX_) xs_.push_back(x);
-        });
-        order(xs_, wanted_.x);
+        xs_ = axis(loX_, hiX_, wanted_.x, size_.width, &ui::Rect::minX, &ui::Rect::maxX);
         frontier_.push({distance(0, 0), 0, 0});
+    }
+
+    // The places along one axis from `lo` to `hi` for a bubble `extent` long on it: a step
+    // apart, the wanted one, the far end and against each side (`low`, `high`) of what lies
+    // near, nearest the wanted one first.
+    std::vector<double> axis(double lo, double hi, double wanted, double extent, double (ui::Rect::*low)() const,
+                             double (ui::Rect::*high)() const) const {
+        std::vector<double> at;
+        for (double v = lo; v < hi; v += step_)
+            at.push_back(v);
+        for (double v : {wanted, hi})
+            at.push_back(v);
+        edges([&](const ui::Rect& r) {
+            for (double v : {(r.*high)(), (r.*low)() - extent})
+                if (v >= lo && v <= hi) at.push_back(v);
+        });
+        order(at, wanted);
+        return at;
     }
 
     static void order(std::vector<double>& axis, double from) {
