@@ -417,8 +417,8 @@ BubblePlace::Showing BubblePlace::show(ui::View& bubble, CustomLabel& label, con
     const std::string& newest = waiting.back();
     const bool shortNewest = platform::characterCount(newest) <= kWholeCharacters;
     std::vector<Holding> holdings;
-    const std::span<const std::pair<int, double>> ways =
-        stand.smaller ? std::span<const std::pair<int, double>>(kSmaller) : std::span<const std::pair<int, double>>(kHoldings);
+    using Ways = std::span<const std::pair<int, double>>;
+    const Ways ways = stand.smaller ? Ways(kSmaller) : Ways(kHoldings);
     size_t tried = stand.twoLines && !stand.smaller ? 1 : 0;
     const TextWidths& widths = stand.smaller ? smallerWidths_ : widths_;
     const auto nextHolding = [&]() -> const Holding* {

@@ -31,7 +31,7 @@ struct Walk {
     std::span<const std::shared_ptr<ui::ImageView>> bubbles;
     std::span<const std::shared_ptr<ui::View>> felt;
     std::span<const ui::View* const> inPlay;
-    BubbleRoom::DrawnTexts* known;
+    BubbleRoom::Found* known;
     BubbleRoom room{};
     // The views whose subviews were looked at.
     std::vector<const ui::View*> entered{};
@@ -103,7 +103,7 @@ std::vector<const ui::View*> views(std::span<T> all) {
 
 } // namespace
 
-ui::Rect BubbleRoom::drawnText(const ui::Label& label, DrawnTexts* known) {
+ui::Rect BubbleRoom::drawnText(const ui::Label& label, Found* known) {
     if (known) {
         if (const auto found = known->texts_.find(&label); found != known->texts_.end()) return found->second;
         return known->texts_.emplace(&label, drawnText(label)).first->second;
@@ -125,7 +125,7 @@ ui::Rect BubbleRoom::drawnText(const ui::Label& label, DrawnTexts* known) {
 BubbleRoom BubbleRoom::around(const ui::View& table, const ui::View& bubble,
                               std::span<const std::shared_ptr<ui::ImageView>> bubbles,
                               std::span<const std::shared_ptr<ui::View>> felt,
-                              std::span<const ui::View* const> inPlay, DrawnTexts* known) {
+                              std::span<const ui::View* const> inPlay, Found* known) {
     const ui::View* root = &table;
     while (root->superview())
         root = root->superview();
@@ -149,7 +149,7 @@ BubbleRoom BubbleRoom::around(const ui::View& table, const ui::View& bubble,
         Walk walk{table, nullptr, bubbles, felt, inPlay, known};
         walk.gather(*root);
         const bool reached = std::find(walk.entered.begin(), walk.entered.end(), parent) != walk.entered.end();
-        still = DrawnTexts::Still{&table, shown, felts, played, reached ? parent : nullptr,
+        still = Found::Still{&table, shown, felts, played, reached ? parent : nullptr,
                                   std::make_unique<BubbleRoom>(std::move(walk.room))};
     }
     Walk walk{table, &bubble, bubbles, felt, inPlay, known, *still->room};

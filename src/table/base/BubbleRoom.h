@@ -48,7 +48,7 @@ struct BubbleRoom {
     // taking its place at one moment looks at the same: where labels draw their texts
     // (finding it wraps and measures the label's text) and the room the table's views other
     // than the bubbles leave (finding it walks every view of the window).
-    class DrawnTexts {
+    class Found {
     public:
         void clear() {
             texts_.clear();
@@ -71,7 +71,7 @@ struct BubbleRoom {
 
     // Where a label draws its text, in window points (a label is often wider than its text);
     // taken from `known` where it was found there, and kept in it.
-    static platform::ui::Rect drawnText(const platform::ui::Label& label, DrawnTexts* known = nullptr);
+    static platform::ui::Rect drawnText(const platform::ui::Label& label, Found* known = nullptr);
 
     // The room around `bubble`, one of the table's `bubbles`, on the table's view `table`,
     // whose `felt` pictures a bubble may cover and whose cards `inPlay` the player may act
@@ -79,7 +79,7 @@ struct BubbleRoom {
     static BubbleRoom around(const platform::ui::View& table, const platform::ui::View& bubble,
                              std::span<const std::shared_ptr<platform::ui::ImageView>> bubbles,
                              std::span<const std::shared_ptr<platform::ui::View>> felt = {},
-                             std::span<const platform::ui::View* const> inPlay = {}, DrawnTexts* known = nullptr);
+                             std::span<const platform::ui::View* const> inPlay = {}, Found* known = nullptr);
 };
 
 } // namespace kavo

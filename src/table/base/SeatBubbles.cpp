@@ -238,7 +238,7 @@ std::vector<std::vector<ui::Rect>> SeatBubbles::seatMarks(int speaker, const Bub
         // A name is read where its text is drawn.
         auto* name = dynamic_cast<const ui::Button*>(seat.name.get());
         if (name && name->window() && name->titleLabel() && !name->currentTitle().empty())
-            seats[s].push_back(BubbleRoom::drawnText(*name->titleLabel(), drawnTexts()));
+            seats[s].push_back(BubbleRoom::drawnText(*name->titleLabel(), found()));
         else if (seat.name && seat.name->window())
             seats[s].push_back(seat.name->convertRect(seat.name->bounds(), nullptr));
     }
@@ -256,7 +256,7 @@ BubbleRoom SeatBubbles::roomOf(int b) const {
     const auto& bubble = views_[size_t(b)];
     std::vector<const ui::View*> inPlay;
     if (inPlay_) inPlay = inPlay_();
-    return BubbleRoom::around(*bubble->superview(), *bubble, views_, layout_.felt, inPlay, drawnTexts());
+    return BubbleRoom::around(*bubble->superview(), *bubble, views_, layout_.felt, inPlay, found());
 }
 
 bool SeatBubbles::layOut(int b, bool now) {

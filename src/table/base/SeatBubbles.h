@@ -27,8 +27,8 @@ namespace kavo {
 // cards rather than on a button, a name or the player's cards in play (standing aside the
 // bubbles it lies on), or waits once more; where waiting once more would show a line more
 // than two bubbles' time after it was said, it holds its lines in two lines of a smaller
-// type, as low as one line of its own, rather than wait. So every line
-// said shows, by its speaker, within two bubbles' time after it was said at any pace. A line
+// type, as low as one line of its own, rather than wait. So every line said shows, by its
+// speaker, within two bubbles' time after it was said at any pace. A line
 // belongs to the player who said it: when another sits at his seat (he left), the lines he
 // left waiting go and his bubble hides. The table makes the bubbles' views and owns this;
 // main thread only.
@@ -146,12 +146,13 @@ private:
     std::vector<std::vector<platform::ui::Rect>> seatMarks(int speaker, const BubbleRoom& room) const;
 
     // Held through each call that lays bubbles out: meanwhile nothing but the bubbles changes
-    // on the table, so each label's text is found once (a moment's end lays out several).
+    // on the table, so what a bubble's room needs of it is found once (a moment's end lays out
+    // several).
     class Still {
     public:
         explicit Still(SeatBubbles& bubbles) : bubbles_(bubbles) { ++bubbles_.still_; }
         ~Still() {
-            if (--bubbles_.still_ == 0) bubbles_.drawn_.clear();
+            if (--bubbles_.still_ == 0) bubbles_.found_.clear();
         }
         Still(const Still&) = delete;
         Still& operator=(const Still&) = delete;
@@ -159,8 +160,9 @@ private:
     private:
         SeatBubbles& bubbles_;
     };
-    // Where labels' texts are drawn, while a call holds the table still; else none is kept.
-    BubbleRoom::DrawnTexts* drawnTexts() const { return still_ > 0 ? &drawn_ : nullptr; }
+    // What is found of the table (labels' texts, the room its other views leave), while a call
+    // holds the table still; else nothing is kept.
+    BubbleRoom::Found* found() const { return still_ > 0 ? &found_ : nullptr; }
 
     Layout layout_;
     std::vector<std::shared_ptr<platform::ui::ImageView>> views_;
@@ -185,7 +187,7 @@ private:
     Sitter sitter_;
     InPlay inPlay_;
     int still_ = 0;
-    mutable BubbleRoom::DrawnTexts drawn_;
+    mutable BubbleRoom::Found found_;
     OwnSeat ownSeat_;
 };
 

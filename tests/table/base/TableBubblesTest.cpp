@@ -446,8 +446,8 @@ protected:
     // Marks the lines of seat `s` that its bubble's `label` shows: lines it said one after
     // another, joined by ", ", each whole or its beginning with the mark that more follows; a
     // fault where the newest of them shows less than its bubble holds (a line of 50 characters
-    // or fewer cut, a longer one shorter than two lines of the own type), or where the table's own
-    // words are joined to a player's line.
+    // or fewer cut, a longer one shorter than two lines of the bubbles' own type), or where the
+    // table's own words are joined to a player's line.
     bool markSeen(int s, const CustomLabel& label, std::vector<std::string>& faults) {
         const std::string& text = label.text();
         if (notices_.count(text)) return true;
